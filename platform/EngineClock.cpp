@@ -1,0 +1,25 @@
+#include "platform/EngineClock.h"
+
+namespace {
+bool gVirtualClock = false;
+Uint32 gVirtualNow = EngineClock::kVirtualStart;
+}  // namespace
+
+Uint32 EngineClock::now() {
+    return gVirtualClock ? gVirtualNow : SDL_GetTicks();
+}
+
+void EngineClock::useVirtual(bool on) {
+    gVirtualClock = on;
+    gVirtualNow = kVirtualStart;
+}
+
+bool EngineClock::isVirtual() {
+    return gVirtualClock;
+}
+
+void EngineClock::advanceFrame() {
+    if (gVirtualClock) {
+        gVirtualNow += kVirtualFrameMs;
+    }
+}

@@ -1,0 +1,78 @@
+#include "runtime/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char* CommandLine::usage() {
+    return "usage: quelmarind [options] [APP_DIR]\n"
+           "  APP_DIR            game directory (holds sc/game.sc); default: the program's "
+           "directory\n"
+           "  --frames N         end the frame loop after frame N\n"
+           "  --virtual-clock    reproducible clock: 1000 ms at start, +40 ms per frame, no "
+           "waiting\n"
+           "  --input FILE       replay input events from FILE\n"
+           "  --screenshot FILE  write the screen as a BMP picture when the loop ends\n"
+           "  --headless         use SDL's dummy video and audio drivers\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string("option ") + name + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (std::strcmp(arg, "--frames") == 0) {
+            const char* text = value(arg);
+            if (text == nullptr) {
+                return false;
+            }
+            char* end = nullptr;
+            errno = 0;
+            long frames = std::strtol(text, &end, 10);
+            if (errno != 0 || end == text || *end != '\0' || frames <= 0) {
+                error =
+                    std::string("bad value for --frames: '") + text + "' (a positive whole number)";
+                return false;
+            }
+            options.frames = frames;
+        } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0) {
+            const char* text = value(arg);
+            if (text == nullptr) {
+                return false;
+            }
+            if (*text == '\0') {
+                error = std::string("bad value for ") + arg + ": empty file name";
+                return false;
+            }
+            (arg[2] == 'i' ? options.inputFile : options.screenshotFile) = text;
+        } else if (std::strcmp(arg, "--virtual-clock") == 0) {
+            options.virtualClock = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            options.headless = true;
+        } else if (std::strcmp(arg, "--help") == 0) {
+            options.help = true;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            options.version = true;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            error = std::string("unknown option: ") + arg;
+            return false;
+        } else if (options.appDir.empty()) {
+            options.appDir = arg;
+            if (options.appDir.empty()) {
+                error = "bad value for APP_DIR: empty";
+                return false;
+            }
+        } else {
+            error = std::string("unexpected argument: ") + arg;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The options of the quelmarind command line.
+struct RunOptions {
+    std::string appDir;  // empty: the executable's directory
+    long frames = 0;     // 0: no limit
+    bool virtualClock = false;
+    std::string inputFile;
+    std::string screenshotFile;
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+};
+
+class CommandLine {
+  public:
+    static const char* usage();
+    // Parses argv into options. On a bad option or value returns false with a one-line
+    // message naming it in error.
+    static bool parse(int argc, char** argv, RunOptions& options, std::string& error);
+};

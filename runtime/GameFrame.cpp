@@ -1,0 +1,377 @@
+#include "runtime/GameFrame.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua-bitop.h>
+}
+#include <SDL_gfxPrimitives.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/EngineClock.h"
+#include "platform/Platform.h"
+#include "runtime/InputReplay.h"
+#include "script/BoundObject.h"
+#include "script/FrameFunctions.h"
+#include "script/MediaFunctions.h"
+#include "script/PlatformFunctions.h"
+#include "script/ScriptClasses.h"
+#include "scriptlib/XmlLibrary.h"
+
+GameFrame* gGameFrame = nullptr;
+LuaState** gLuaSlot = nullptr;
+
+namespace {
+
+// Frame-rate counter: frames in the current window, its start (0: not started), last rate.
+int gFpsFrameCount = 0;
+Uint32 gFpsWindowStart = 0;
+float gFpsLastRate = 0.0f;
+
+constexpr Uint8 kUserCodeCallOffered = 23;
+constexpr Uint8 kUserCodeCallState = 2;
+constexpr uintptr_t kCallStateDisconnected = 0x4000;
+
+}  // namespace
+
+GameFrame::GameFrame() : mLua(LuaState::create()), mTopRef(LUA_NOREF) {
+    gGameFrame = this;
+    mRunning = true;
+    gLuaSlot = &mLua;
+    std::memset(&mEvent, 0, sizeof mEvent);
+    std::memset(&mFrameRate, 0, sizeof mFrameRate);
+}
+
+GameFrame::~GameFrame() {
+    for (Retired& old : mRetired) {
+        delete old.input;
+        delete old.graphics;
+        delete old.imageLoader;
+        delete old.gui;
+    }
+    mRetired.clear();
+    delete mInput;
+    delete mGraphics;
+    delete mImageLoader;
+    delete mGui;
+    mInput = nullptr;
+    mGraphics = nullptr;
+    mImageLoader = nullptr;
+    mGui = nullptr;
+    mTop = nullptr;
+    if (mLua != nullptr) {
+        lua_State* L = mLua->state();
+        if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+            lua_pop(L, 1);
+        }
+        delete mLua;
+        mLua = nullptr;
+    }
+}
+
+void GameFrame::keyPressed(gcn::KeyEvent& event) {
+    onKeyAction(event.getSource()->getActionEventId().c_str(), 1, "", event.getKey().getValue());
+}
+
+void GameFrame::keyReleased(gcn::KeyEvent& event) {
+    onKeyAction(event.getSource()->getActionEventId().c_str(), 0, "", event.getKey().getValue());
+}
+
+void GameFrame::onKeyAction(const char* id, int pressed, const char* text, int key) {
+    lua_State* L = lua();
+    lua_getglobal(L, "OnKeyAction");
+    lua_pushstring(L, id);
+    lua_pushinteger(L, pressed);
+    lua_pushstring(L, text);
+    lua_pushinteger(L, key);
+    lua_call(L, 4, 0);
+}
+
+void GameFrame::action(const gcn::ActionEvent& event) {
+    lua_State* L = lua();
+    lua_getglobal(L, "OnAction");
+    lua_pushstring(L, event.getId().c_str());
+    lua_call(L, 1, 0);
+}
+
+void GameFrame::callMouseCallback(const char* name, gcn::MouseEvent& event) {
+    lua_State* L = lua();
+    lua_getglobal(L, name);
+    lua_pushstring(L, event.getSource()->getActionEventId().c_str());
+    lua_pushinteger(L, event.getButton());
+    lua_pushinteger(L, event.getX());
+    lua_pushinteger(L, event.getY());
+    lua_call(L, 4, 0);
+}
+
+void GameFrame::mousePressed(gcn::MouseEvent& event) {
+    callMouseCallback("OnMousePress", event);
+}
+
+void GameFrame::mouseReleased(gcn::MouseEvent& event) {
+    callMouseCallback("OnMouseRelease", event);
+}
+
+void GameFrame::mouseMoved(gcn::MouseEvent& event) {
+    callMouseCallback("OnMouseMove", event);
+}
+
+void GameFrame::mouseDragged(gcn::MouseEvent& event) {
+    callMouseCallback("OnMouseDragged", event);
+}
+
+void GameFrame::focusGained(const gcn::Event& event) {
+    lua_State* L = lua();
+    lua_getglobal(L, "OnFocusAction");
+    lua_pushstring(L, event.getSource()->getActionEventId().c_str());
+    lua_pushboolean(L, 1);
+    lua_call(L, 2, 0);
+}
+
+void GameFrame::focusLost(const gcn::Event& event) {
+    lua_State* L = lua();
+    lua_getglobal(L, "OnFocusAction");
+    lua_pushstring(L, event.getSource()->getId().c_str());
+    lua_pushboolean(L, 0);
+    lua_call(L, 2, 0);
+}
+
+void GameFrame::init() {
+    if (gAppDir[0] == '\0') {
+        setAppDir(Platform::programDirectory().c_str());
+    }
+    registerMediaFunctions();
+    registerPlatformFunctions();
+    registerFrameFunctions();
+    runGameScript();
+    SDL_initFramerate(&mFrameRate);
+    SDL_setFramerate(&mFrameRate, kFramesPerSecond);
+}
+
+void GameFrame::registerMediaFunctions() {
+    lua_State* L = lua();
+    MediaFunctions::registerAll(L);
+    ScriptClasses::registerMediaClasses(L);
+    ScriptScheduler::registerFunctions(L);
+}
+
+void GameFrame::registerPlatformFunctions() {
+    lua_State* L = lua();
+    PlatformFunctions::registerAll(L);
+    ScriptClasses::registerPlatformClasses(L);
+    lua_pushcfunction(L, luaopen_bit);
+    lua_pushstring(L, "bit");
+    lua_call(L, 1, 0);
+    lua_pushcfunction(L, XmlLibrary::open);
+    lua_pushstring(L, "xml");
+    lua_call(L, 1, 0);
+}
+
+void GameFrame::registerFrameFunctions() {
+    FrameFunctions::registerAll(lua());
+}
+
+void GameFrame::loadScript(const char* name, lua_State* thread) {
+    lua_State* L = thread != nullptr ? thread : lua();
+    char path[kPathSize];
+    if (!makeScriptPath(path, name)) {
+        lua_pushfstring(L, "cannot %s %s: %s", "open", name, "(path too long)");
+        LuaState::reportError(L);
+        return;
+    }
+    if (LuaState::loadFile(L, path) != 0) {
+        LuaState::reportError(L);
+    }
+}
+
+void GameFrame::runGameScript() {
+    lua_State* L = lua();
+    lua_State* thread = lua_newthread(L);  // stays on the main stack for the whole run
+    loadScript("game.sc", thread);
+    LuaState::startThread(thread);
+}
+
+void GameFrame::run() {
+    while (mRunning) {
+        runFrame(false);
+    }
+}
+
+void GameFrame::runPaced() {
+    gfxPrimitivesSetFont(nullptr, 8, 8);
+    while (mRunning) {
+        runFrame(true);
+    }
+}
+
+void GameFrame::runFrame(bool paced) {
+    EngineClock::advanceFrame();
+    ++mFrameNumber;
+    if (mReplay != nullptr) {
+        mReplay->inject(mFrameNumber);
+    }
+    mScheduler.tick();
+    pumpEvents();
+    // The GUI refuses logic and drawing without a top widget.
+    if (mGui != nullptr && mGui->getTop() != nullptr) {
+        mGui->logic();
+        mGui->draw();
+    }
+    if (paced) {
+        fpsCount();
+        drawOverlayText();
+    }
+    if (mScreen != nullptr) {
+        SDL_Flip(mScreen);
+    }
+    if (mFrameLimit > 0 && mFrameNumber >= mFrameLimit) {
+        mRunning = false;
+    }
+    if (paced && !EngineClock::isVirtual()) {
+        SDL_framerateDelay(&mFrameRate);
+    }
+}
+
+void GameFrame::fpsCount() {
+    if (!mFpsEnabled) {
+        return;
+    }
+    ++gFpsFrameCount;
+    Uint32 now = EngineClock::now();
+    if (gFpsWindowStart == 0) {
+        gFpsWindowStart = now;
+        return;
+    }
+    Uint32 elapsed = now - gFpsWindowStart;
+    if (elapsed > 2000) {
+        gFpsLastRate = static_cast<float>(gFpsFrameCount / static_cast<int>(elapsed / 1000));
+        gFpsFrameCount = 0;
+        gFpsWindowStart = now;
+    }
+    std::snprintf(mNotifyText, sizeof mNotifyText, "FPS:%d", static_cast<int>(gFpsLastRate));
+}
+
+void GameFrame::drawOverlayText() {
+    if (mNotifyText[0] == '\0' || mScreen == nullptr) {
+        return;
+    }
+    gfxPrimitivesSetFont(nullptr, 8, 8);
+    Sint16 x = 8;
+    Sint16 y = 40;
+    for (const char* c = mNotifyText; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            x = 8;
+            y = static_cast<Sint16>(y + 8);
+            continue;
+        }
+        characterColor(mScreen, x, y, *c, 0xFF0000FF);
+        x = static_cast<Sint16>(x + 8);
+    }
+}
+
+void GameFrame::drawLoadingScreen() {
+    if (mScreen == nullptr) {
+        return;
+    }
+    SDL_FillRect(mScreen, nullptr, 0);
+    char path[kPathSize];
+    if (!makeDataPath(path, "img/loading.png")) {
+        return;
+    }
+    SDL_Surface* image = IMG_Load(path);
+    if (image == nullptr) {
+        return;
+    }
+    SDL_Rect at;
+    at.x = static_cast<Sint16>(mScreen->w - image->w);
+    at.y = static_cast<Sint16>(mScreen->h - image->h);
+    SDL_BlitSurface(image, nullptr, mScreen, &at);
+    SDL_Flip(mScreen);
+    SDL_FreeSurface(image);
+}
+
+void GameFrame::pumpEvents() {
+    while (SDL_PollEvent(&mEvent)) {
+        std::printf("m_Event %d \n", mEvent.type);
+        switch (mEvent.type) {
+            case SDL_ACTIVEEVENT:
+                return;
+            case SDL_KEYDOWN:
+                if (mEvent.key.keysym.unicode == 's') {
+                    Platform::minimiseWindow();
+                }
+                if (mInput != nullptr) {
+                    mInput->pushInput(mEvent);
+                }
+                break;
+            case SDL_KEYUP:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (mInput != nullptr) {
+                    mInput->pushInput(mEvent);
+                }
+                break;
+            case SDL_QUIT:
+                mRunning = false;
+                break;
+            case SDL_USEREVENT:
+                if (mEvent.user.code == kUserCodeCallOffered) {
+                    Platform::minimiseWindow();
+                    return;
+                }
+                if (mEvent.user.code == kUserCodeCallState &&
+                    reinterpret_cast<uintptr_t>(mEvent.user.data1) == kCallStateDisconnected) {
+                    Platform::restoreWindow();
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void GameFrame::setNotifyText(const char* text) {
+    std::snprintf(mNotifyText, sizeof mNotifyText, "%s", text);
+}
+
+void GameFrame::initGui() {
+    // A second call replaces the GUI. The old objects may still be on the call stack (a
+    // callback inside their logic), so they are retired and deleted with the frame.
+    if (mGui != nullptr) {
+        mRetired.push_back(Retired{mGui, mInput, mGraphics, mImageLoader});
+    }
+    mScreen = SDL_GetVideoSurface();
+    mImageLoader = new gcn::SDLImageLoader();
+    gcn::Image::setImageLoader(mImageLoader);
+    mGraphics = new gcn::SDLGraphics();
+    mGraphics->setTarget(mScreen);
+    mInput = new gcn::SDLInput();
+    mGui = new gcn::Gui();
+    mGui->setTabbingEnabled(false);
+    mGui->setGraphics(mGraphics);
+    mGui->setInput(mInput);
+    // A new GUI starts without a top widget.
+    lua_State* L = lua();
+    luaL_unref(L, LUA_REGISTRYINDEX, mTopRef);
+    mTopRef = LUA_NOREF;
+    mTop = nullptr;
+}
+
+void GameFrame::setTopContainer(lua_State* L, int index) {
+    void* object = toBoundObject(L, index);
+    if (object == nullptr || mGui == nullptr) {
+        return;
+    }
+    auto* widget = static_cast<gcn::Widget*>(object);
+    lua_pushvalue(L, index);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    mGui->setTop(widget);
+    mTop = widget;
+    // Only now may the previous top's script value be collected.
+    luaL_unref(L, LUA_REGISTRYINDEX, mTopRef);
+    mTopRef = ref;
+}

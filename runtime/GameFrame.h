@@ -1,0 +1,123 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_framerate.h>
+#include <guichan.hpp>
+#include <guichan/sdl.hpp>
+
+#include <vector>
+
+#include "runtime/AppPaths.h"
+#include "script/LuaState.h"
+#include "script/ScriptScheduler.h"
+
+class InputReplay;
+
+// The application frame: owns the interpreter, the scheduler, the GUI objects and the loop
+// state, and is itself the key, action, mouse and focus listener that hands widget events to
+// the script's global callbacks.
+class GameFrame : public gcn::KeyListener,
+                  public gcn::ActionListener,
+                  public gcn::MouseListener,
+                  public gcn::FocusListener {
+  public:
+    static constexpr std::size_t kNotifyTextSize = 256;
+    static constexpr int kFramesPerSecond = 25;
+
+    GameFrame();
+    ~GameFrame() override;
+    GameFrame(const GameFrame&) = delete;
+    GameFrame& operator=(const GameFrame&) = delete;
+
+    // Key listener: forwards to onKeyAction.
+    void keyPressed(gcn::KeyEvent& event) override;
+    void keyReleased(gcn::KeyEvent& event) override;
+
+    // The plain frame loop.
+    virtual void run();
+    // Start-up: application directory, registrations, the game script, pacing.
+    virtual void init();
+    // Calls the script's OnKeyAction(id, pressed, text, key).
+    virtual void onKeyAction(const char* id, int pressed, const char* text, int key);
+    virtual void registerMediaFunctions();
+    virtual void registerPlatformFunctions();
+    virtual void runGameScript();
+    virtual void registerFrameFunctions();
+    // Loads sc/<name> onto thread (the main thread when null); leaves the chunk or the
+    // error message on that thread's stack.
+    virtual void loadScript(const char* name, lua_State* thread);
+    virtual void pumpEvents();
+
+    // Action, mouse and focus listeners: each calls its global script callback.
+    void action(const gcn::ActionEvent& event) override;
+    void mousePressed(gcn::MouseEvent& event) override;
+    void mouseReleased(gcn::MouseEvent& event) override;
+    void mouseMoved(gcn::MouseEvent& event) override;
+    void mouseDragged(gcn::MouseEvent& event) override;
+    void focusGained(const gcn::Event& event) override;
+    void focusLost(const gcn::Event& event) override;
+
+    // The paced loop: the plain loop plus frame-rate text, overlay and 25 fps pacing.
+    void runPaced();
+    void fpsCount();
+    void drawOverlayText();
+    void drawLoadingScreen();
+
+    // Design additions for headless and reproducible runs.
+    void setFrameLimit(long frames) { mFrameLimit = frames; }
+    void setInputReplay(InputReplay* replay) { mReplay = replay; }
+    long frameNumber() const { return mFrameNumber; }
+    // Script-facing state changes.
+    void setRunning(bool running) { mRunning = running; }
+    bool running() const { return mRunning; }
+    void setFpsEnabled(bool on) { mFpsEnabled = on; }
+    bool fpsEnabled() const { return mFpsEnabled; }
+    void setNotifyText(const char* text);
+    const char* notifyText() const { return mNotifyText; }
+    void initGui();
+    // Makes the bound object at index the GUI's top widget and keeps its script value alive.
+    void setTopContainer(lua_State* L, int index);
+    gcn::Widget* topContainer() const { return mTop; }
+
+    lua_State* lua() const { return mLua ? mLua->state() : nullptr; }
+    SDL_Surface* screen() const { return mScreen; }
+    gcn::Gui* gui() const { return mGui; }
+    gcn::SDLGraphics* graphics() const { return mGraphics; }
+    gcn::SDLInput* input() const { return mInput; }
+
+  protected:
+    // One frame of the loop; paced frames also count, draw the overlay and wait.
+    void runFrame(bool paced);
+    void callMouseCallback(const char* name, gcn::MouseEvent& event);
+
+    ScriptScheduler mScheduler;
+    LuaState* mLua = nullptr;
+    bool mFpsEnabled = false;
+    char mNotifyText[kNotifyTextSize] = "";
+    bool mRunning = true;
+    SDL_Surface* mScreen = nullptr;
+    gcn::Gui* mGui = nullptr;
+    gcn::SDLInput* mInput = nullptr;
+    gcn::SDLGraphics* mGraphics = nullptr;
+    gcn::SDLImageLoader* mImageLoader = nullptr;
+    SDL_Event mEvent;
+    FPSmanager mFrameRate;
+
+  private:
+    struct Retired {
+        gcn::Gui* gui;
+        gcn::SDLInput* input;
+        gcn::SDLGraphics* graphics;
+        gcn::SDLImageLoader* imageLoader;
+    };
+
+    std::vector<Retired> mRetired;
+    gcn::Widget* mTop = nullptr;
+    int mTopRef;
+    long mFrameLimit = 0;
+    long mFrameNumber = 0;
+    InputReplay* mReplay = nullptr;
+};
+
+extern GameFrame* gGameFrame;
+extern LuaState** gLuaSlot;

@@ -1,0 +1,89 @@
+// Program entry: parses the command line, prepares SDL the way the handheld's start-up glue
+// does, then builds the frame, initialises it, runs the paced loop and shuts down.
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/EngineClock.h"
+#include "runtime/AppPaths.h"
+#include "runtime/CommandLine.h"
+#include "runtime/GameFrame.h"
+#include "runtime/InputReplay.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "quelmarind: %s\n%s", message.c_str(), CommandLine::usage());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunOptions options;
+    std::string error;
+    if (!CommandLine::parse(argc, argv, options, error)) {
+        return usageError(error);
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quelmarind %s\n", QMD_VERSION);
+        return 0;
+    }
+    if (!options.appDir.empty()) {
+        struct stat info;
+        if (stat(options.appDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            return usageError("bad value for APP_DIR: '" + options.appDir + "' is not a directory");
+        }
+        while (options.appDir.size() > 1 && options.appDir.back() == '/') {
+            options.appDir.pop_back();
+        }
+        if (!setAppDir(options.appDir.c_str())) {
+            return usageError("bad value for APP_DIR: the path is longer than " +
+                              std::to_string(kPathSize - 1) + " bytes");
+        }
+    }
+    InputReplay replay;
+    if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {
+        return usageError(error);
+    }
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    EngineClock::useVirtual(options.virtualClock);
+
+    if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
+        std::fprintf(stderr, "%s: %s\n", "WinMain() error", SDL_GetError());
+        return 1;
+    }
+    std::atexit(SDL_Quit);
+
+    GameFrame frame;
+    if (frame.lua() == nullptr) {
+        std::fprintf(stderr, "quelmarind: cannot create the script interpreter\n");
+        return 1;
+    }
+    frame.setFrameLimit(options.frames);
+    frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
+    frame.init();
+    if (frame.screen() == nullptr || frame.gui() == nullptr) {
+        std::fprintf(stderr, "quelmarind: %s/sc/game.sc did not %s; nothing to run\n", gAppDir,
+                     frame.screen() == nullptr ? "set a video mode" : "call init_gui");
+        return 1;
+    }
+    frame.runPaced();
+    if (!options.screenshotFile.empty() &&
+        SDL_SaveBMP(SDL_GetVideoSurface(), options.screenshotFile.c_str()) != 0) {
+        std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",
+                     options.screenshotFile.c_str(), SDL_GetError());
+        return 1;
+    }
+    return 0;
+}

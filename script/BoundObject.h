@@ -1,0 +1,14 @@
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+// The contents of the userdata that stands for an engine object in scripts.
+struct BoundObject {
+    void* object;
+    bool owned;
+};
+
+// The object behind a bound userdata of any class, or null when the value is not one.
+void* toBoundObject(lua_State* L, int index);

@@ -1,0 +1,3 @@
+#include "script/PlatformFunctions.h"
+
+void PlatformFunctions::registerAll(lua_State*) {}

@@ -1,0 +1,13 @@
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+// The one list of the bound classes, in their registration order.
+class ScriptClasses {
+  public:
+    static void registerMediaClasses(lua_State* L);     // Music, Sound
+    static void registerPlatformClasses(lua_State* L);  // TrueType_Font
+    static void registerFrameClasses(lua_State* L);     // SpriteManager and the widgets
+};

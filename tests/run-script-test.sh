@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs one script-level test: NAME.lua becomes sc/game.sc of a fresh application directory,
+# which runs headless on the virtual clock. Directives in the script's leading comments:
+#   -- cases: a b c          every case must print "ok <case>"
+#   -- exit: N               expected exit status (default 0)
+#   -- args: ...             extra command-line options
+#   -- stdout: TEXT          standard output must contain TEXT (may repeat)
+#   -- stderr: TEXT          standard error must contain TEXT (may repeat)
+# A directory NAME.d beside the script is copied into the application directory first;
+# files under its sc/ are scrambled like the game script.
+set -u
+quelmarind=$1 pack=$2 script=$3 outroot=$4
+name=$(basename "$script" .lua)
+src=$(dirname "$script")
+app="$outroot/$name"
+rm -rf "$app" && mkdir -p "$app/sc" || exit 1
+if [ -d "$src/$name.d" ]; then
+    cp -R "$src/$name.d/." "$app/"
+    if [ -d "$src/$name.d/sc" ]; then
+        for f in "$src/$name.d/sc/"*; do
+            "$pack" scramble "$f" "$app/sc/$(basename "$f")" || exit 1
+        done
+    fi
+fi
+"$pack" scramble "$script" "$app/sc/game.sc" || exit 1
+
+directive() { sed -n "s/^-- $1: //p" "$script"; }
+expected_exit=$(directive exit | head -n1); expected_exit=${expected_exit:-0}
+args=$(directive args | head -n1)
+
+cd "$app" || exit 1
+# shellcheck disable=SC2086
+"$quelmarind" --headless --virtual-clock $args "$app" >stdout.txt 2>stderr.txt
+status=$?
+cat stdout.txt | grep -v '^m_Event ' ; cat stderr.txt >&2
+
+fail=0
+if [ "$status" != "$expected_exit" ]; then
+    echo "FAIL: exit status $status, expected $expected_exit"; fail=1
+fi
+if grep -q '^not ok' stdout.txt; then
+    echo "FAIL: a case failed"; fail=1
+fi
+for c in $(directive cases); do
+    grep -qx "ok $c" stdout.txt || { echo "FAIL: case $c did not report ok"; fail=1; }
+done
+while IFS= read -r text; do
+    [ -z "$text" ] && continue
+    grep -qF -- "$text" stdout.txt || { echo "FAIL: stdout lacks: $text"; fail=1; }
+done < <(directive stdout)
+while IFS= read -r text; do
+    [ -z "$text" ] && continue
+    grep -qF -- "$text" stderr.txt || { echo "FAIL: stderr lacks: $text"; fail=1; }
+done < <(directive stderr)
+exit $fail
