@@ -6,3 +6,10 @@ void* toBoundObject(lua_State* L, int index) {
     }
     return static_cast<BoundObject*>(lua_touserdata(L, index))->object;
 }
+
+int setLuaDel(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) == sizeof(BoundObject)) {
+        static_cast<BoundObject*>(lua_touserdata(L, 1))->owned = lua_toboolean(L, 2) != 0;
+    }
+    return 0;
+}

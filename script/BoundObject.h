@@ -12,3 +12,6 @@ struct BoundObject {
 
 // The object behind a bound userdata of any class, or null when the value is not one.
 void* toBoundObject(lua_State* L, int index);
+
+// Script function setLuaDel(object, flag): sets whether the collector may delete the object.
+int setLuaDel(lua_State* L);
