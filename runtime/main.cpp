@@ -74,16 +74,19 @@ int main(int argc, char** argv) {
     frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
     frame.init();
     if (frame.screen() == nullptr || frame.gui() == nullptr) {
-        std::fprintf(stderr, "quelmarind: %s/sc/game.sc did not %s; nothing to run\n", gAppDir,
-                     frame.screen() == nullptr ? "set a video mode" : "call init_gui");
+        const char* why = frame.gui() != nullptr ? "called init_gui before setting a video mode"
+                          : SDL_GetVideoSurface() != nullptr ? "did not call init_gui"
+                                                             : "did not set a video mode";
+        std::fprintf(stderr, "quelmarind: %s/sc/game.sc %s; nothing to run\n", gAppDir, why);
         return 1;
     }
     frame.runPaced();
-    if (!options.screenshotFile.empty() &&
-        SDL_SaveBMP(SDL_GetVideoSurface(), options.screenshotFile.c_str()) != 0) {
-        std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",
-                     options.screenshotFile.c_str(), SDL_GetError());
-        return 1;
+    if (!options.screenshotFile.empty()) {
+        if (SDL_SaveBMP(SDL_GetVideoSurface(), options.screenshotFile.c_str()) != 0) {
+            std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",
+                         options.screenshotFile.c_str(), SDL_GetError());
+            return 1;
+        }
     }
     return 0;
 }

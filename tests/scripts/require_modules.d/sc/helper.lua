@@ -1,0 +1,3 @@
+helperRan = true
+local stopped = coroutine.running() ~= nil
+print("helper running in a coroutine: " .. tostring(stopped))

@@ -1,0 +1,134 @@
+// The quelmarind program as a user runs it: options, bad input, exit statuses and messages.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "TestApp.h"
+
+namespace {
+
+const char* kMinimalGame =
+    "S_Init(0x20)\n"
+    "S_SetVideoMode(240, 320, 16, 0)\n"
+    "init_gui()\n";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
+    TestApp app;
+    app.writeScript("game.sc", std::string(kMinimalGame) + "print('game ran')\n");
+    app.writeFile("bad-input.txt", "# replay\n1 tap 10 10\n\n3 jump 4 5\n");
+    const std::string dir = " " + app.dir();
+    struct Case {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--bogus" + dir, "unknown option: --bogus"},
+        {dir + " --frames", "option --frames needs a value"},
+        {"--frames 0" + dir, "bad value for --frames: '0'"},
+        {"--frames 12x" + dir, "bad value for --frames: '12x'"},
+        {"--input " + app.path("missing.txt") + dir, "missing.txt: cannot read the input file"},
+        {"--input " + app.path("bad-input.txt") + dir, "bad-input.txt:4: unknown event 'jump'"},
+        {app.path("no-such-dir"), "is not a directory"},
+        {dir + dir, "unexpected argument"},
+    };
+    for (const Case& c : cases) {
+        TestApp::Result r =
+            app.runCommand(std::string(QMD_QUELMARIND_PATH) + " --headless " + c.options);
+        EXPECT_EQ(r.status, 2) << c.options;
+        EXPECT_TRUE(contains(r.err, c.message)) << c.options << "\n" << r.err;
+        EXPECT_TRUE(contains(r.err, "usage: quelmarind")) << c.options;
+        EXPECT_FALSE(contains(r.out, "game ran")) << c.options;
+    }
+}
+
+TEST(Program, HelpAndVersion) {
+    TestApp app;
+    TestApp::Result help = app.runCommand(std::string(QMD_QUELMARIND_PATH) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(contains(help.out, "--virtual-clock"));
+    TestApp::Result version = app.runCommand(std::string(QMD_QUELMARIND_PATH) + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(contains(version.out, "quelmarind "));
+}
+
+TEST(Program, OverlongApplicationDirectoryIsRefused) {
+    TestApp app;
+    std::string dir = app.dir();
+    while (dir.size() < 300) {
+        dir += "/" + std::string(60, 'd');
+        mkdir(dir.c_str(), 0755);
+    }
+    TestApp::Result r =
+        app.runCommand(std::string(QMD_QUELMARIND_PATH) + " --headless '" + dir + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err, "longer than 255 bytes")) << r.err;
+}
+
+TEST(Program, GameScriptThatCannotRunEndsWithStatusOne) {
+    struct Case {
+        const char* what;
+        std::string stored;  // sc/game.sc as stored; empty: no file
+        bool scramble;
+        std::string message;
+    } cases[] = {
+        {"missing", "", false, "cannot open"},
+        {"syntax error", "S_Init(0x20)\nlocal x = = 1\n", true, "game.sc:2:"},
+        {"another key", kMinimalGame, false, "game.sc:1:"},
+        {"never calls init_gui", "S_Init(0x20)\nS_SetVideoMode(240, 320, 16, 0)\n", true,
+         "did not call init_gui"},
+        {"runtime error first", "error('broken at start')\n", true, "broken at start"},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        if (!c.stored.empty()) {
+            if (c.scramble) {
+                app.writeScript("game.sc", c.stored);
+            } else {
+                app.writeFile("sc/game.sc", c.stored);
+            }
+        }
+        TestApp::Result r = app.run("--frames 5");
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_TRUE(contains(r.err, c.message)) << c.what << "\n" << r.err;
+        EXPECT_TRUE(contains(r.err, "nothing to run")) << c.what << "\n" << r.err;
+    }
+}
+
+TEST(Program, RunsAGameReproduciblyAndWritesTheScreenshot) {
+    TestApp app;
+    app.writeScript("game.sc", std::string(kMinimalGame) +
+                                   "function exitGame() print('ticks ' .. GetTickCount()) end\n");
+    TestApp::Result first = app.run("--frames 50 --screenshot " + app.path("shot.bmp"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(contains(first.out, "ticks 3000"));
+    std::string shot = app.readFile("shot.bmp");
+    ASSERT_GT(shot.size(), 54u);
+    EXPECT_EQ(shot.substr(0, 2), "BM");
+    TestApp::Result second = app.run("--frames 50 --screenshot " + app.path("shot2.bmp"));
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(app.readFile("shot2.bmp"), shot);
+}
+
+TEST(Program, ReplayedInputReachesTheEventPumpInItsFrame) {
+    TestApp app;
+    app.writeScript("game.sc", std::string(kMinimalGame) +
+                                   "function exitGame() print('ticks ' .. GetTickCount()) end\n");
+    app.writeFile("input.txt",
+                  "# a tap, a key and a quit\n"
+                  "2 tap 10 20\n"
+                  "3 move 11 21   # comment\n"
+                  "4 key 97 97\n"
+                  "5 quit\n");
+    TestApp::Result r = app.run("--frames 100 --input " + app.path("input.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(
+        r.out, "m_Event 5 \nm_Event 6 \nm_Event 4 \nm_Event 2 \nm_Event 3 \nm_Event 12 \n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "ticks 1200")) << r.out;  // quit in frame 5
+}
