@@ -14,6 +14,7 @@ extern "C" {
 #include "platform/Platform.h"
 #include "runtime/InputReplay.h"
 #include "script/BoundObject.h"
+#include "script/ScriptBindingBase.h"
 #include "script/FrameFunctions.h"
 #include "script/MediaFunctions.h"
 #include "script/PlatformFunctions.h"
@@ -66,6 +67,7 @@ GameFrame::~GameFrame() {
         if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             lua_pop(L, 1);
         }
+        ScriptBindingBase::settleCalls();
         delete mLua;
         mLua = nullptr;
     }
@@ -207,6 +209,7 @@ void GameFrame::runPaced() {
 }
 
 void GameFrame::runFrame(bool paced) {
+    ScriptBindingBase::settleCalls();
     EngineClock::advanceFrame();
     ++mFrameNumber;
     if (mReplay != nullptr) {
@@ -362,11 +365,10 @@ void GameFrame::initGui() {
 }
 
 void GameFrame::setTopContainer(lua_State* L, int index) {
-    void* object = toBoundObject(L, index);
-    if (object == nullptr || mGui == nullptr) {
+    gcn::Widget* widget = toBoundWidget(L, index);
+    if (widget == nullptr || mGui == nullptr) {
         return;
     }
-    auto* widget = static_cast<gcn::Widget*>(object);
     lua_pushvalue(L, index);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     mGui->setTop(widget);

@@ -1,15 +1,24 @@
 #include "script/BoundObject.h"
 
+#include "script/ScriptBindingBase.h"
+
 void* toBoundObject(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(BoundObject)) {
+    BoundObject* bound = ScriptBindingBase::boundValue(L, index);
+    return bound != nullptr ? bound->mObject : nullptr;
+}
+
+gcn::Widget* toBoundWidget(lua_State* L, int index) {
+    BoundObject* bound = ScriptBindingBase::boundValue(L, index);
+    if (bound == nullptr || bound->mObject == nullptr || bound->mClass->mToWidget == nullptr) {
         return nullptr;
     }
-    return static_cast<BoundObject*>(lua_touserdata(L, index))->object;
+    return bound->mClass->mToWidget(bound->mObject);
 }
 
 int setLuaDel(lua_State* L) {
-    if (lua_type(L, 1) == LUA_TUSERDATA && lua_objlen(L, 1) == sizeof(BoundObject)) {
-        static_cast<BoundObject*>(lua_touserdata(L, 1))->owned = lua_toboolean(L, 2) != 0;
+    BoundObject* bound = ScriptBindingBase::boundValue(L, 1);
+    if (bound != nullptr) {
+        bound->mOwned = lua_toboolean(L, 2) != 0;
     }
     return 0;
 }

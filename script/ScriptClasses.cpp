@@ -1,7 +1,40 @@
 #include "script/ScriptClasses.h"
 
-void ScriptClasses::registerMediaClasses(lua_State*) {}
+#include "script/ScriptBinding.h"
 
-void ScriptClasses::registerPlatformClasses(lua_State*) {}
+// Slots still empty name the class that goes there; fill them in this order.
 
-void ScriptClasses::registerFrameClasses(lua_State*) {}
+// By the game's frame, before the frame's own start-up.
+void ScriptClasses::registerGameClasses(lua_State*) {
+    // FindDiffPic
+    // FindDiffContainer
+}
+
+// By registerMediaFunctions, after the SDL and mixer wrappers.
+void ScriptClasses::registerMediaClasses(lua_State*) {
+    // Music
+    // Sound
+}
+
+// By registerPlatformFunctions, after the platform functions.
+void ScriptClasses::registerPlatformClasses(lua_State*) {
+    // TrueType_Font
+}
+
+// By registerFrameFunctions, between SetEnableFPS and init_gui.
+void ScriptClasses::registerFrameClasses(lua_State*) {
+    // SpriteManager
+    // Container
+    // SpriteIcon
+    // SpriteButton
+    // TextBox
+    // ImageFont
+    // Window
+    // RadioButton
+    // SpriteContain
+    // SpriteProcess
+    // Label
+    // ScoreLabel
+    // TextField
+    // SpriteSlider
+}

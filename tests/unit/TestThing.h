@@ -1,0 +1,24 @@
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "script/MethodEntry.h"
+
+// A bound class that is not a widget, for the binding tests.
+class TestThing {
+  public:
+    static const char kScriptName[];
+    static const MethodEntry<TestThing> kMethods[];
+
+    explicit TestThing(lua_State* L);
+    ~TestThing();
+    TestThing(const TestThing&) = delete;
+    TestThing& operator=(const TestThing&) = delete;
+
+    int name(lua_State* L);
+
+  private:
+    int mSerial;
+};
