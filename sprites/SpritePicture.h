@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+// One picture that sprite frames are cut from: the file it comes from, whether it keeps
+// per-pixel alpha, and the picture converted to the display's pixel format (so that drawing
+// a frame never converts pixels). A SpriteManager loads pictures eagerly or later, releases
+// them to free memory and reloads them, or loads another file for a language variant.
+//
+// Needs a video mode for the conversion to the display format. Paths are full paths or names
+// below the application directory; paths of 256 bytes or more are refused like missing files.
+class SpritePicture {
+  public:
+    static constexpr std::size_t kPathSize = 256;
+
+    SpritePicture() = default;
+    ~SpritePicture();
+    SpritePicture(const SpritePicture&) = delete;
+    SpritePicture& operator=(const SpritePicture&) = delete;
+
+    // Frees the current surface and records path (full when pathIsFull, else below the
+    // application directory). Unless deferLoad, loads the file (PNG, JPEG, GIF, BMP) and
+    // converts it to the display format, with its alpha channel when alpha is true. A file
+    // that cannot be loaded leaves the picture without a surface and the path as it was.
+    // Returns whether the picture now has a surface (false for a deferred load).
+    bool loadFile(const char* path, bool pathIsFull, bool deferLoad, bool alpha);
+    // Loads the recorded path again (the colour key is not set again).
+    bool reload();
+    // Frees the surface; the path stays recorded.
+    void release();
+    // Makes the colour rgb (0xRRGGBB) transparent, with RLE acceleration; nothing without a
+    // surface.
+    void setColorKey(Uint32 rgb);
+    // The surface's size, or (-1, -1) without one.
+    void getSize(int& width, int& height) const;
+
+    SDL_Surface* surface() const { return mSurface; }
+    const char* path() const { return mPath; }
+    bool alpha() const { return mAlpha; }
+
+  private:
+    bool mAlpha = true;
+    char mPath[kPathSize] = "";
+    SDL_Surface* mSurface = nullptr;
+};
