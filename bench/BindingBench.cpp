@@ -1,5 +1,5 @@
 // A bound method call with one integer argument, obj:add(1), against the same work done by a
-// plain C function registered with luaL_register, counter.add(1); and pushing an object that
+// plain C function registered with luaL_register, counter.add(obj, 1); and pushing an object that
 // is already in the binding's cache, with the interpreter's allocations counted.
 #include <benchmark/benchmark.h>
 
@@ -36,10 +36,11 @@ const MethodEntry<BenchCounter> BenchCounter::kMethods[] = {
     QMD_METHODS_END(BenchCounter),
 };
 
-BenchCounter gPlainCounter(nullptr);
-
+// The same work without the binding: the plain function is handed the object's userdata and
+// trusts it, with no class check and no method lookup through the metatable.
 int plainAdd(lua_State* L) {
-    gPlainCounter.mTotal += luaL_checkinteger(L, 1);
+    auto* bound = static_cast<BoundObject*>(lua_touserdata(L, 1));
+    static_cast<BenchCounter*>(bound->mObject)->mTotal += luaL_checkinteger(L, 2);
     return 0;
 }
 
@@ -84,9 +85,10 @@ void runLoop(benchmark::State& state, lua_State* L) {
 }
 
 void BoundMethodCallBaseline(benchmark::State& state) {
-    lua_State* L = callState("return counter",
-                             "local counter, n = ...\n"
-                             "for i = 1, n do counter.add(1) end");
+    lua_State* L = callState("return BenchCounter()",
+                             "local obj, n = ...\n"
+                             "local counter = counter\n"
+                             "for i = 1, n do counter.add(obj, 1) end");
     runLoop(state, L);
     lua_close(L);
 }

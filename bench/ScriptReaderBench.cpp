@@ -20,7 +20,7 @@ std::string plainScript() {
     std::string text;
     int n = 0;
     while (text.size() < (1u << 20)) {
-        text += "local function f" + std::to_string(n) +
+        text += "function f" + std::to_string(n) +
                 "(a, b)\n"
                 "  local t = { x = a, y = b, name = \"item" +
                 std::to_string(n) +
@@ -57,7 +57,10 @@ void ScriptReaderBaseline(benchmark::State& state) {
     Fixture& f = fixture();
     lua_State* L = luaL_newstate();
     for (auto _ : state) {
-        luaL_loadbuffer(L, f.plain.data(), f.plain.size(), "@bench");
+        if (luaL_loadbuffer(L, f.plain.data(), f.plain.size(), "@bench") != 0) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
         lua_settop(L, 0);
         lua_gc(L, LUA_GCCOLLECT, 0);
     }
@@ -68,7 +71,10 @@ void ScriptReaderSubject(benchmark::State& state) {
     Fixture& f = fixture();
     lua_State* L = luaL_newstate();
     for (auto _ : state) {
-        LuaState::loadFile(L, f.path.c_str());
+        if (LuaState::loadFile(L, f.path.c_str()) != 0) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
         lua_settop(L, 0);
         lua_gc(L, LUA_GCCOLLECT, 0);
     }
