@@ -6,12 +6,21 @@ extern "C" {
 #include <cstddef>
 #include <string>
 
-// The script dialect on top of the stock interpreter.
+// The script dialect on top of the stock interpreter: `continue` and wide literals through a
+// source translation (DialectTranslator) that every way of compiling source goes through,
+// wide strings as a library type (WideString), string.pack and string.unpack (BinaryPack),
+// the dump functions (ScriptDump), LOG and _ALERT, and precompiled chunks in the device
+// format (DeviceChunk).
 class ScriptDialect {
   public:
     // Compiles a chunk as stored in a script file (dialect source or a precompiled chunk) and
-    // leaves the function, or the error message, on the stack. Returns 0 or a lua_load error code.
+    // leaves the function, or the error message, on the stack. Returns 0 or a lua_load error
+    // code. Never raises.
     static int load(lua_State* L, const char* data, std::size_t len, const char* chunkname);
+    // luaL_loadfile for plain (unscrambled) files, through the dialect: the same messages,
+    // the same handling of a first line starting with '#' and of precompiled files.
+    // filename null reads standard input. Never raises except on memory errors.
+    static int loadPlainFile(lua_State* L, const char* filename);
     // Opens the "wstring" library (its place is after "debug" in the library order).
     static int openWideStrings(lua_State* L);
     // Installs the interpreter-layer globals and the dialect-aware loaders.
