@@ -20,6 +20,7 @@ extern "C" {
 #include "script/PlatformFunctions.h"
 #include "script/ScriptClasses.h"
 #include "scriptlib/XmlLibrary.h"
+#include "widgets/ScreenGraphics.h"
 
 GameFrame* gGameFrame = nullptr;
 LuaState** gLuaSlot = nullptr;
@@ -350,7 +351,7 @@ void GameFrame::initGui() {
     mScreen = SDL_GetVideoSurface();
     mImageLoader = new gcn::SDLImageLoader();
     gcn::Image::setImageLoader(mImageLoader);
-    mGraphics = new gcn::SDLGraphics();
+    mGraphics = new ScreenGraphics();
     mGraphics->setTarget(mScreen);
     mInput = new gcn::SDLInput();
     mGui = new gcn::Gui();

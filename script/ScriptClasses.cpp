@@ -1,6 +1,7 @@
 #include "script/ScriptClasses.h"
 
 #include "script/ScriptBinding.h"
+#include "sprites/SpriteManager.h"
 
 // Slots still empty name the class that goes there; fill them in this order.
 
@@ -22,8 +23,8 @@ void ScriptClasses::registerPlatformClasses(lua_State*) {
 }
 
 // By registerFrameFunctions, between SetEnableFPS and init_gui.
-void ScriptClasses::registerFrameClasses(lua_State*) {
-    // SpriteManager
+void ScriptClasses::registerFrameClasses(lua_State* L) {
+    ScriptBinding<SpriteManager>::registerClass(L);
     // Container
     // SpriteIcon
     // SpriteButton

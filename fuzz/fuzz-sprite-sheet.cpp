@@ -1,0 +1,202 @@
+// Fuzzes sprite sheets: each input is a sheet document that SpriteManager loads; every sprite
+// it defines is then played, zoomed, rotated and drawn onto a 16-bit screen, and the pictures
+// are switched to language variants, released and reloaded. Checks: sanitizers, plus the
+// model's own invariants (frame counts, zoom caches lined up with the frames).
+//
+// SDL runs on the dummy driver with a video mode (pictures are converted to the display
+// format); the pictures sheets may name ("a.png", "b.png", "c.bmp") are made once in a
+// temporary application directory. Sheets that cannot be loaded are reported on standard
+// error as the engine does (-close_fd_mask=2 silences that). Inputs asking for frames or zooms that
+// would make huge surfaces are skipped: drawing them is correct but too slow and too large for
+// fuzzing.
+#include <SDL.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/EngineClock.h"
+#include "runtime/AppPaths.h"
+#include "scriptlib/ScrambledXmlDocument.h"
+#include "sprites/PngWriter.h"
+#include "sprites/SheetAttributes.h"
+#include "sprites/SpriteAction.h"
+#include "sprites/SpriteDef.h"
+#include "sprites/SpriteInstance.h"
+#include "sprites/SpriteManager.h"
+#include "sprites/SpritePicture.h"
+
+namespace {
+
+constexpr int kMaxSide = 256;
+constexpr double kMaxZoom = 4.0;
+constexpr int kMaxSprites = 8;
+constexpr int kMaxActions = 4;
+
+SDL_Surface* gScreen = nullptr;
+std::string gDir;
+std::string gSheetPath;
+
+void removeDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gDir, ignored);
+}
+
+void writePicture(const std::string& path, int width, int height, bool alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
+                                          0x00FF0000, 0xFF000000);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            const Uint8 a = alpha ? static_cast<Uint8>(x * 32) : 255;
+            const bool magenta = (x + y) % 5 == 0;
+            SDL_FillRect(s, &dot,
+                         SDL_MapRGBA(s->format, magenta ? 255 : static_cast<Uint8>(x * 16), 0,
+                                     magenta ? 255 : static_cast<Uint8>(y * 16), a));
+        }
+    }
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) {
+        SDL_SaveBMP(s, path.c_str());
+    } else {
+        PngWriter::save(s, path);
+    }
+    SDL_FreeSurface(s);
+}
+
+// Whether the document keeps to sizes that draw quickly: every size attribute and every
+// zoom within bounds (elements at any depth; the manager ignores most of them).
+bool modest(const TiXmlNode* node) {
+    for (const TiXmlNode* child = node->FirstChild(); child != nullptr;
+         child = child->NextSibling()) {
+        if (const TiXmlElement* element = child->ToElement()) {
+            for (const char* name : {"w", "h", "width", "height"}) {
+                int32_t value = 0;
+                if (SheetAttributes::readInt(element, name, value) &&
+                    (value > kMaxSide || value < -kMaxSide)) {
+                    return false;
+                }
+            }
+            double zoom = 0.0;
+            if (SheetAttributes::readReal(element, "zoom", zoom) &&
+                (zoom > kMaxZoom || zoom < -kMaxZoom)) {
+                return false;
+            }
+        }
+        if (!modest(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void checkDefinition(const SpriteDef& def) {
+    for (const auto& [name, action] : def.actions()) {
+        check(action->frameCount() == static_cast<int32_t>(action->frames().size()));
+        check(action->zoomedSurfaces().size() == action->scaledFrames().size());
+        check(action->zoomedSurfaces().empty() ||
+              action->zoomedSurfaces().size() == action->frames().size());
+    }
+}
+
+void play(SpriteManager& manager, const std::string& name, const SpriteDef& def) {
+    int actions = 0;
+    for (const auto& [actionName, action] : def.actions()) {
+        if (++actions > kMaxActions) {
+            break;
+        }
+        std::unique_ptr<SpriteInstance> sprite(SpriteInstance::create(&manager, name.c_str()));
+        check(sprite != nullptr);
+        sprite->playAction(actionName.c_str(), actions % 2 == 0 ? -1 : 1, true);
+        sprite->setPosition(actions * 7 - 10, 20 - actions * 5);
+        for (int step = 0; step < 8; ++step) {
+            EngineClock::advanceFrame();
+            if (step == 3) {
+                sprite->setZoomSize(24, 12);
+                check(sprite->ownDef() != nullptr);
+                checkDefinition(*sprite->ownDef());
+            } else if (step == 6) {
+                sprite->setZoomSize(def.width(), def.height());
+            }
+            sprite->setAngle(step % 3 == 0 ? 0.0f : static_cast<float>(step * 47 - 90));
+            sprite->setAlpha(step * 40);
+            sprite->logic();
+            sprite->draw(gScreen);
+        }
+        sprite->showFrame(actionName.c_str(), actions - 2);
+        sprite->draw(gScreen);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::abort();
+    }
+    gScreen = SDL_SetVideoMode(64, 48, 16, SDL_SWSURFACE);
+    char dir[] = "/tmp/qmd-fuzz-sprites-XXXXXX";
+    if (gScreen == nullptr || mkdtemp(dir) == nullptr || !setAppDir(dir)) {
+        std::abort();
+    }
+    gDir = dir;
+    std::atexit(removeDir);
+    writePicture(std::string(dir) + "/a.png", 32, 16, false);
+    writePicture(std::string(dir) + "/b.png", 8, 8, true);
+    writePicture(std::string(dir) + "/c.bmp", 16, 16, false);
+    gSheetPath = std::string(dir) + "/sheet.xml";
+    EngineClock::useVirtual(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        ScrambledXmlDocument probe;
+        probe.loadBytes(reinterpret_cast<const char*>(data), size);
+        if (!modest(&probe)) {
+            return -1;
+        }
+    }
+    FILE* file = std::fopen(gSheetPath.c_str(), "wb");
+    if (file == nullptr) {
+        std::abort();
+    }
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    SpriteManager manager;
+    const bool loadImages = size % 2 == 0;
+    manager.loadXml("sheet.xml", loadImages);
+    manager.loadXml("sheet.xml", true);  // the same sheet again defines nothing new
+    int sprites = 0;
+    for (const auto& [name, def] : manager.sprites()) {
+        checkDefinition(*def);
+        if (++sprites <= kMaxSprites) {
+            play(manager, name, *def);
+        }
+    }
+    manager.changeLang("en");
+    manager.freeImageMemory();
+    manager.changeLang("de");
+    manager.reloadImageMemory();
+    sprites = 0;
+    for (const auto& [name, def] : manager.sprites()) {
+        if (++sprites <= 2) {
+            play(manager, name, *def);
+        }
+    }
+    return 0;
+}

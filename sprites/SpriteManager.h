@@ -1,0 +1,93 @@
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/MethodEntry.h"
+#include "scriptlib/ScrambledXmlDocument.h"
+
+class SpriteDef;
+class SpriteInstance;
+class SpritePicture;
+
+// Reads sprite sheets and owns what they define: one picture and one sprite definition per
+// sprite name, over every sheet loaded into it (the first definition of a name stays). Also
+// the script class "SpriteManager", through which scripts load sheets, switch the pictures
+// to a language variant and release or reload the picture memory.
+//
+// A sheet is <Game><Sprites> with one child element per sprite (attributes "name", "pic",
+// "pic_<code>", "alpha_channel", "key_color", "width"/"w", "height"/"h", "zoom"), one child
+// per action ("name", "fps") and one child per frame (see SpriteFrame). Files may be plain or
+// in the scrambled "QMD#" form.
+class SpriteManager {
+  public:
+    static const char kScriptName[];
+    static const MethodEntry<SpriteManager> kMethods[];
+    // The language code is at most this long ("pic_" and the code fit 16 bytes).
+    static constexpr std::size_t kMaxLangCode = 11;
+
+    SpriteManager();
+    explicit SpriteManager(lua_State* L);
+    ~SpriteManager();
+    SpriteManager(const SpriteManager&) = delete;
+    SpriteManager& operator=(const SpriteManager&) = delete;
+
+    // Loads the sheet path (below the application directory) and defines its sprites,
+    // loading their pictures unless loadImages is false. True when the document held
+    // afterwards has "Game" and "Sprites", else whether the file loaded. A file that cannot
+    // be loaded is reported on standard error and in lastError().
+    bool loadXml(const char* path, bool loadImages);
+    // Releases every picture's surface.
+    void freeImageMemory();
+    // Loads every picture again from its file; nothing without pictures.
+    void reloadImageMemory();
+    // Releases the surface of the picture of that name, if any.
+    void freeImage(const char* name);
+    // The current size of the named sprite; false when there is none.
+    bool getSpriteSize(const char* name, int& width, int& height) const;
+    // Switches the pictures of the sprites of the last loaded sheet to the files of the
+    // attribute "pic_<code>" ("pic" for a null or empty code). Codes longer than
+    // kMaxLangCode are refused.
+    void changeLang(const char* code);
+
+    SpriteDef* findSprite(const char* name) const;
+    SpritePicture* findPicture(const char* name) const;
+
+    bool imagesReleased() const { return mImagesReleased; }
+    const char* picAttr() const { return mPicAttr; }
+    const std::map<std::string, std::unique_ptr<SpritePicture>>& pictures() const {
+        return mPictures;
+    }
+    const std::map<std::string, std::unique_ptr<SpriteDef>>& sprites() const { return mSprites; }
+    ScrambledXmlDocument& document() { return mDocument; }
+
+    // Instances made from this manager; they are detached when it is destroyed.
+    void attachInstance(SpriteInstance* instance);
+    void detachInstance(SpriteInstance* instance);
+
+    // The text of the last sheet that could not be loaded: "Can't load xml file:<path>".
+    static const char* lastError();
+
+    // Script methods.
+    int LoadXml(lua_State* L);
+    int FreeImageMemory(lua_State* L);
+    int ReloadImageMemory(lua_State* L);
+    int getSpriteSize(lua_State* L);
+    int changeLang(lua_State* L);
+    int FreeImage(lua_State* L);
+
+  private:
+    bool mImagesReleased = true;
+    char mPicAttr[32] = "pic";
+    std::map<std::string, std::unique_ptr<SpritePicture>> mPictures;
+    std::map<std::string, std::unique_ptr<SpriteDef>> mSprites;
+    ScrambledXmlDocument mDocument;
+    std::vector<SpriteInstance*> mInstances;
+};
