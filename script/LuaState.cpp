@@ -10,6 +10,7 @@ extern "C" {
 
 #include "platform/EngineClock.h"
 #include "script/ScriptDialect.h"
+#include "script/ScriptFileReader.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {
@@ -187,57 +188,16 @@ void LuaState::startThread(lua_State* thread) {
     }
 }
 
-namespace {
-
-// Reads the stored file into plain text. Returns null on success, else the failed step.
-const char* readScriptFile(const char* path, std::string& out) {
-    std::FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        return "open";
-    }
-    int c = std::getc(f);
-    if (c == '#') {
-        while ((c = std::getc(f)) != EOF && c != '\n') {
-        }
-        out.push_back('\n');
-        if (c == '\n') {
-            c = std::getc(f);
-        }
-    }
-    if (c == '9') {
-        f = std::freopen(path, "rb", f);
-        if (f == nullptr) {
-            return "reopen";
-        }
-        out.clear();
-        while ((c = std::getc(f)) != EOF && c != '9') {
-        }
-    }
-    if (c != EOF) {
-        std::ungetc(c, f);
-    }
-    const unsigned char key = ScriptScramble::defaultKey();
-    unsigned char block[ScriptScramble::kBlockSize];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        ScriptScramble::block(block, n, key);
-        out.append(reinterpret_cast<const char*>(block), n);
-    }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return failed ? "read" : nullptr;
-}
-
-}  // namespace
-
 int LuaState::loadFile(lua_State* L, const char* path) {
     lua_pushfstring(L, "@%s", path);
     int nameIndex = lua_gettop(L);
     const char* failedStep;
     int status;
     {
+        const unsigned char key = ScriptScramble::defaultKey();
         std::string text;
-        failedStep = readScriptFile(path, text);
+        int error = 0;
+        failedStep = ScriptFileReader::read(path, '9', &key, text, &error);
         status = failedStep
                      ? LUA_ERRFILE
                      : ScriptDialect::load(L, text.data(), text.size(), lua_tostring(L, nameIndex));

@@ -12,6 +12,7 @@ extern "C" {
 #include "script/DeviceChunk.h"
 #include "script/DialectTranslator.h"
 #include "script/SafePush.h"
+#include "script/ScriptFileReader.h"
 #include "script/ScriptDump.h"
 #include "script/WideString.h"
 
@@ -55,50 +56,6 @@ int loadSource(lua_State* L, const char* data, std::size_t len, const char* chun
                                chunkname);
     }
     return luaL_loadbuffer(L, data, len, chunkname);
-}
-
-// Reads a plain script file the way luaL_loadfile does: a first line starting with '#' is
-// read as an empty line, and a precompiled file is read from its first escape byte on.
-// Returns null, or the step that failed with *error set.
-const char* readPlainFile(const char* filename, std::string& text, int* error) {
-    std::FILE* f = filename != nullptr ? std::fopen(filename, "r") : stdin;
-    if (f == nullptr) {
-        *error = errno;
-        return "open";
-    }
-    int c = std::getc(f);
-    if (c == '#') {
-        while ((c = std::getc(f)) != EOF && c != '\n') {
-        }
-        text.push_back('\n');
-        if (c == '\n') {
-            c = std::getc(f);
-        }
-    }
-    if (c == '\033' && filename != nullptr) {
-        f = std::freopen(filename, "rb", f);
-        if (f == nullptr) {
-            *error = errno;
-            return "reopen";
-        }
-        text.clear();
-        while ((c = std::getc(f)) != EOF && c != '\033') {
-        }
-    }
-    if (c != EOF) {
-        text.push_back(static_cast<char>(c));
-    }
-    char block[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        text.append(block, n);
-    }
-    bool failed = std::ferror(f) != 0;
-    *error = errno;
-    if (filename != nullptr) {
-        std::fclose(f);
-    }
-    return failed ? "read" : nullptr;
 }
 
 int loadResult(lua_State* L, int status) {
@@ -306,7 +263,7 @@ int ScriptDialect::loadPlainFile(lua_State* L, const char* filename) {
     int status = 0;
     try {
         std::string text;
-        failedStep = readPlainFile(filename, text, &error);
+        failedStep = ScriptFileReader::read(filename, '\033', nullptr, text, &error);
         if (failedStep == nullptr) {
             status = load(L, text.data(), text.size(), lua_tostring(L, nameIndex));
         }

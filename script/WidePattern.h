@@ -21,10 +21,7 @@ class WidePattern {
 
     WidePattern(const char16_t* source, std::size_t sourceLen, const char16_t* pattern,
                 std::size_t patternLen)
-        : mSource(source),
-          mSourceEnd(source + sourceLen),
-          mPattern(pattern),
-          mPatternEnd(pattern + patternLen) {}
+        : mSource(source), mSourceEnd(source + sourceLen), mPatternEnd(pattern + patternLen) {}
 
     // Starts a new attempt (captures cleared); the error stays.
     void reset() {
@@ -62,7 +59,6 @@ class WidePattern {
 
     const char16_t* mSource;
     const char16_t* mSourceEnd;
-    const char16_t* mPattern;
     const char16_t* mPatternEnd;
     int mLevel = 0;
     int mDepth = 0;

@@ -7,7 +7,9 @@
 #   -- stdout: TEXT          standard output must contain TEXT (may repeat)
 #   -- stderr: TEXT          standard error must contain TEXT (may repeat)
 # A directory NAME.d beside the script is copied into the application directory first;
-# files under its sc/ are scrambled like the game script.
+# files under its sc/ are scrambled like the game script. lib/testing.lua becomes sc/testing.lua:
+# tests load it with lua_dofile("testing.lua") for check(name, cond, why) and
+# expect(name, got, want).
 set -u
 quelmarind=$1 pack=$2 script=$3 outroot=$4
 name=$(basename "$script" .lua)
@@ -22,6 +24,7 @@ if [ -d "$src/$name.d" ]; then
         done
     fi
 fi
+"$pack" scramble "$src/lib/testing.lua" "$app/sc/testing.lua" || exit 1
 "$pack" scramble "$script" "$app/sc/game.sc" || exit 1
 
 directive() { sed -n "s/^-- $1: //p" "$script"; }

@@ -4,9 +4,7 @@
 -- one (nil, numbers, strings, tables, light userdata, other userdata), it does nothing and
 -- the program runs on.
 
-local function check(name, cond, why)
-    if cond then print("ok " .. name) else print("not ok " .. name .. ": " .. (why or "")) end
-end
+lua_dofile("testing.lua")
 
 local function quietly(...)
     local ok, err = pcall(SetTopContainer, ...)

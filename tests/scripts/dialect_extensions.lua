@@ -3,9 +3,7 @@
 -- stderr: alert from the script
 -- args: --frames 1
 -- The script dialect in a game script read by the script reader (scrambled on disk).
-local function check(name, cond, why)
-    if cond then print("ok " .. name) else print("not ok " .. name .. ": " .. tostring(why)) end
-end
+lua_dofile("testing.lua")
 
 -- continue in each kind of loop, with break beside it
 local seen = {}
@@ -28,7 +26,7 @@ repeat
     seen[#seen + 1] = "r" .. k
 until last
 check("continue", table.concat(seen, ",") == "1,3,5,7,w1,w2,w4,w5,w6,r1,r3"
-    and debug.getinfo(1, "l").currentline == 31, table.concat(seen, ","))
+    and debug.getinfo(1, "l").currentline == 29, table.concat(seen, ","))
 
 -- wide literals
 local w = L"h\233llo"

@@ -3,9 +3,7 @@
 -- args: --frames 100
 -- The frame and media functions, called from the top level of the game script.
 
-local function check(name, cond, why)
-    if cond then print("ok " .. name) else print("not ok " .. name .. ": " .. (why or "")) end
-end
+lua_dofile("testing.lua")
 
 local names = {
     "SetTopContainer", "SetEnableFPS", "init_gui", "GetGameFrameObject", "GetActionListener",

@@ -4,13 +4,7 @@ S_Init(0x20)
 S_SetVideoMode(240, 320, 16, 0)
 init_gui()
 
-local function check(name, got, want)
-    if got == want then
-        print("ok " .. name)
-    else
-        print("not ok " .. name .. ": got '" .. tostring(got) .. "', want '" .. tostring(want) .. "'")
-    end
-end
+lua_dofile("testing.lua")
 
 local function write(path, data)
     local f = assert(io.open(path, "wb"))
@@ -28,14 +22,14 @@ local function read(path)
     return data
 end
 
-check("platform_string", QMD_GetPlatformString(), "wince")
+expect("platform_string", QMD_GetPlatformString(), "wince")
 
 local dir = QMD_GetDataPath()
-check("paths", QMD_GetPathWithFileName("save.dat") .. "|" .. QMD_GetPathWithFileName("img/a.png"),
+expect("paths", QMD_GetPathWithFileName("save.dat") .. "|" .. QMD_GetPathWithFileName("img/a.png"),
       dir .. "/save.dat|" .. dir .. "/img/a.png")
-check("overlong_path", QMD_GetPathWithFileName(string.rep("x", 256)), "")
-check("save_path", QMD_Get_Save_Path(), dir .. "/conf/")
-check("tick_count", GetTickCount(), 1000)
+expect("overlong_path", QMD_GetPathWithFileName(string.rep("x", 256)), "")
+expect("save_path", QMD_Get_Save_Path(), dir .. "/conf/")
+expect("tick_count", GetTickCount(), 1000)
 
 -- Every byte value survives the copy, and the old, longer contents are gone.
 local bytes = {}
@@ -47,36 +41,36 @@ local source = QMD_GetPathWithFileName("source.bin")
 local target = QMD_GetPathWithFileName("target.bin")
 write(source, data)
 write(target, string.rep("old ", 5000))
-check("copy_replaces", tostring(CopyFile(source, target)) .. " " .. tostring(read(target) == data),
+expect("copy_replaces", tostring(CopyFile(source, target)) .. " " .. tostring(read(target) == data),
       "true true")
 
 write(target, "keep me")
-check("copy_missing_source",
+expect("copy_missing_source",
       tostring(CopyFile(QMD_GetPathWithFileName("missing.bin"), target)) .. " " .. read(target),
       "false keep me")
-check("copy_directory_source", tostring(CopyFile(dir .. "/sc", target)) .. " " .. read(target),
+expect("copy_directory_source", tostring(CopyFile(dir .. "/sc", target)) .. " " .. read(target),
       "false keep me")
-check("copy_onto_directory", tostring(CopyFile(source, dir .. "/sc")) .. " " ..
+expect("copy_onto_directory", tostring(CopyFile(source, dir .. "/sc")) .. " " ..
       tostring(read(dir .. "/sc/game.sc") ~= nil), "false true")
-check("copy_same_file", tostring(CopyFile(target, target)) .. " " .. read(target), "true keep me")
+expect("copy_same_file", tostring(CopyFile(target, target)) .. " " .. read(target), "true keep me")
 
 local ok1, message1 = pcall(CopyFile, nil, target)
 local ok2, message2 = pcall(CopyFile, source)
-check("copy_argument_checks", tostring(ok1) .. " " .. tostring(ok2) .. " " ..
+expect("copy_argument_checks", tostring(ok1) .. " " .. tostring(ok2) .. " " ..
       tostring(message1:find("bad argument #1 to '?' (string expected, got nil)", 1, true) ~= nil) ..
       " " .. tostring(message2:find("bad argument #2 to '?' (string expected, got no value)", 1, true) ~= nil),
       "false false true true")
 
-check("memory_check", table.concat({tostring(QMD_CheckMemoryEnough(0)), tostring(QMD_CheckMemoryEnough(1500)),
+expect("memory_check", table.concat({tostring(QMD_CheckMemoryEnough(0)), tostring(QMD_CheckMemoryEnough(1500)),
       tostring(QMD_CheckMemoryEnough(2097152)), tostring(QMD_CheckMemoryEnough(4294967296)),
       tostring(QMD_CheckMemoryEnough(-1))}, " "), "true true false false false")
 
-check("active_window", select("#", QMD_ActiveWindow(nil)) .. " " .. select("#", QMD_ActiveWindow()) ..
+expect("active_window", select("#", QMD_ActiveWindow(nil)) .. " " .. select("#", QMD_ActiveWindow()) ..
       " " .. tostring(QMD_ActiveWindow("no window has this title")), "0 0 false")
 
 QMD_SetCaption("Quelmarind \226\152\133")
 QMD_SetCaption(nil)
-check("caption", select("#", QMD_SetCaption("x")), 0)
+expect("caption", select("#", QMD_SetCaption("x")), 0)
 
 -- Nothing here may reach a shell; headless there is no browser to start.
 for _, text in ipairs({"-h", "--help", "; touch pwned", "$(touch pwned)", "`touch pwned`", "", 42}) do
@@ -84,10 +78,10 @@ for _, text in ipairs({"-h", "--help", "; touch pwned", "$(touch pwned)", "`touc
 end
 QMD_Shell_Ie(nil)
 QMD_Shell_Ie()
-check("shell_ie", tostring(read("pwned")) .. " " .. tostring(read(dir .. "/pwned")), "nil nil")
+expect("shell_ie", tostring(read("pwned")) .. " " .. tostring(read(dir .. "/pwned")), "nil nil")
 
-check("set_lua_del", type(setLuaDel), "function")
+expect("set_lua_del", type(setLuaDel), "function")
 
 lua_sleep(0)
-check("tick_after_frame", GetTickCount(), 1040)
+expect("tick_after_frame", GetTickCount(), 1040)
 setRunning(false)

@@ -3,9 +3,7 @@
 -- stderr: cannot open
 -- args: --frames 1
 -- Module search and script loading from the game script.
-local function check(name, cond, why)
-    if cond then print("ok " .. name) else print("not ok " .. name .. ": " .. tostring(why)) end
-end
+lua_dofile("testing.lua")
 
 check("paths", package.path == ".\\?.lua;!\\sc\\?.lua;!\\sc\\?\\init.lua;!\\?.lua;!\\?\\init.lua;modules/?.lua"
     and package.cpath == "modules/?.dll;.\\?.dll;!\\?.dll;!\\loadall.dll", package.path .. " " .. package.cpath)

@@ -5,13 +5,7 @@ S_Init(0x20)
 S_SetVideoMode(240, 320, 16, 0)
 init_gui()
 
-local function check(name, got, want)
-    if got == want then
-        print("ok " .. name)
-    else
-        print("not ok " .. name .. ": got '" .. tostring(got) .. "', want '" .. tostring(want) .. "'")
-    end
-end
+lua_dofile("testing.lua")
 
 local log = {}
 local function note(text)
@@ -67,17 +61,17 @@ collectgarbage("collect")
 
 local startedAt = GetTickCount()
 lua_sleep(0)
-check("top_level_sleep", startedAt .. " " .. GetTickCount(), "1000 1040")
+expect("top_level_sleep", startedAt .. " " .. GetTickCount(), "1000 1040")
 
 lua_sleep(0) -- 1080
 lua_set_timer("restart", 100)
 
 lua_sleep(700) -- wakes in the first frame after 1780
-check("equal_sleepers", table.concat(log, " "), "a@1160 b@1160 c@1160")
-check("timer_every_100", table.concat(fired, " "), "1120 1240 1320 1440 1520 1640 1720")
-check("timer_restart", table.concat(restarted, " "), "1200 1320 1400 1520 1600 1720")
-check("timer_reactivated_in_place", table.concat(order, " "),
+expect("equal_sleepers", table.concat(log, " "), "a@1160 b@1160 c@1160")
+expect("timer_every_100", table.concat(fired, " "), "1120 1240 1320 1440 1520 1640 1720")
+expect("timer_restart", table.concat(restarted, " "), "1200 1320 1400 1520 1600 1720")
+expect("timer_reactivated_in_place", table.concat(order, " "),
       "first second first second first second")
-check("kill_in_own_function", onceCount, 1)
-check("dofile_sleeper", dofileWoke, 1160)
+expect("kill_in_own_function", onceCount, 1)
+expect("dofile_sleeper", dofileWoke, 1160)
 setRunning(false)

@@ -8,13 +8,7 @@ S_SetVideoMode(240, 320, 16, 0)
 S_ShowCursor(0)
 init_gui()
 
-local function check(name, ok, why)
-    if ok then
-        print("ok " .. name)
-    else
-        print("not ok " .. name .. ": " .. tostring(why))
-    end
-end
+lua_dofile("testing.lua")
 
 -- A 24-bit BMP file of w x h pixels; colour(x, y) gives r, g, b.
 local function le(n, bytes)

@@ -5,13 +5,7 @@ S_Init(0x20)
 S_SetVideoMode(240, 320, 16, 0)
 init_gui()
 
-local function check(name, got, want)
-    if got == want then
-        print("ok " .. name)
-    else
-        print("not ok " .. name .. ": got '" .. tostring(got) .. "', want '" .. tostring(want) .. "'")
-    end
-end
+lua_dofile("testing.lua")
 
 local function read(path)
     local f = io.open(path, "rb")
@@ -42,34 +36,34 @@ local names = {}
 for _, f in ipairs({"eval", "load", "_save", "encode", "registerCode"}) do
     names[#names + 1] = f .. "=" .. type(xml[f])
 end
-check("library", table.concat(names, " "),
+expect("library", table.concat(names, " "),
       "eval=function load=function _save=function encode=function registerCode=function")
 
-check("eval", show(xml.eval('<a x="1"><b/>hi</a>')), 'a{x=1}[b{}[],"hi"]')
+expect("eval", show(xml.eval('<a x="1"><b/>hi</a>')), 'a{x=1}[b{}[],"hi"]')
 
 local save = QMD_Get_Save_Path() .. "progress.dat"
 local text = "<progress level=\"4\" name=\"" .. xml.encode("Zoë & <Max>") .. "\"><found>12</found></progress>"
 xml._save(text, save)
 local stored = read(save)
-check("save_load", stored:sub(1, 4) .. " " .. #stored .. " " .. tostring(stored:find("progress", 1, true)) ..
+expect("save_load", stored:sub(1, 4) .. " " .. #stored .. " " .. tostring(stored:find("progress", 1, true)) ..
       " " .. show(xml.load(save)),
       "QMD# " .. (#text + 4) .. ' nil progress{level=4 name=Zoë & <Max>}[found{}["12"]]')
 
-check("plain_file", show(xml.load(QMD_GetPathWithFileName("data/plain.xml"))),
+expect("plain_file", show(xml.load(QMD_GetPathWithFileName("data/plain.xml"))),
       'scores{game=spot & find}[score{level=1 time=42}["Ann"],score{level=2 time=57}["Bo \233"]]')
 
-check("missing_file", tostring(xml.load(QMD_Get_Save_Path() .. "none.dat")), "nil")
+expect("missing_file", tostring(xml.load(QMD_Get_Save_Path() .. "none.dat")), "nil")
 
 xml._save("", QMD_Get_Save_Path() .. "empty.dat")
-check("empty_save", read(QMD_Get_Save_Path() .. "empty.dat") .. " " ..
+expect("empty_save", read(QMD_Get_Save_Path() .. "empty.dat") .. " " ..
       select("#", xml.load(QMD_Get_Save_Path() .. "empty.dat")), "QMD# 0")
 
-check("register_error", select(2, pcall(xml.registerCode, "&", "&and;")), "xml ERROR: code already exists.")
+expect("register_error", select(2, pcall(xml.registerCode, "&", "&and;")), "xml ERROR: code already exists.")
 
 xml.str = function(e) return "<" .. e[0] .. ">" end
 local t = xml.eval("<a><b/></a>")
 xml.str = nil
-check("tostring", tostring(t) .. tostring(t[1]), "<a><b>")
+expect("tostring", tostring(t) .. tostring(t[1]), "<a><b>")
 
 local deep = xml.eval(string.rep("<d>", 30000))
 local n = 0
@@ -77,6 +71,6 @@ while deep do
     n = n + 1
     deep = deep[1]
 end
-check("deep", n, 30000)
+expect("deep", n, 30000)
 
 setRunning(false)
