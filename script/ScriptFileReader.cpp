@@ -1,5 +1,7 @@
 #include "script/ScriptFileReader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -30,6 +32,10 @@ const char* readStream(std::FILE*& f, const char* path, char signature, const un
     }
     if (c != EOF) {
         std::ungetc(c, f);
+    }
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        out.reserve(out.size() + static_cast<std::size_t>(info.st_size));
     }
     // Blocks start where the chunk starts, so a chunk header sits at the start of a block.
     unsigned char block[ScriptScramble::kBlockSize];
