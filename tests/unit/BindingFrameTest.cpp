@@ -78,7 +78,7 @@ class BindingFrame : public ::testing::Test {
 };
 
 TEST_F(BindingFrame, ShutdownDeletesOwnedObjectsOnceAfterTheGuiAndExitGame) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         local top = TestContainer()         -- 1
         top:setSize(64, 64)
         child = TestWidget()                -- 2
@@ -110,7 +110,7 @@ TEST_F(BindingFrame, ShutdownDeletesOwnedObjectsOnceAfterTheGuiAndExitGame) {
 }
 
 TEST_F(BindingFrame, TheTopContainerLivesWhileItIsTheTop) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         local top = TestContainer()         -- 1
         top:setSize(64, 64)
         top:add(TestWidget(), 2, 2)         -- 2, dropped at once
@@ -127,7 +127,7 @@ TEST_F(BindingFrame, TheTopContainerLivesWhileItIsTheTop) {
     guiFrame();
 
     // Values that are not bound objects leave the top alone.
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         for _, v in ipairs({ 5, "top", {}, GetGameFrameObject(), io.stdout }) do
             SetTopContainer(v)
         end
@@ -140,7 +140,7 @@ TEST_F(BindingFrame, TheTopContainerLivesWhileItIsTheTop) {
     EXPECT_EQ(count("delete 1"), 0);
 
     // A new top releases the old one.
-    ASSERT_EQ(frame->run("SetTopContainer(TestContainer())"), "");  // 3
+    ASSERT_EQ(frame->exec("SetTopContainer(TestContainer())"), "");  // 3
     frame->collect();
     EXPECT_EQ(count("delete 1"), 1);
     EXPECT_EQ(count("delete 3"), 0);
@@ -148,7 +148,7 @@ TEST_F(BindingFrame, TheTopContainerLivesWhileItIsTheTop) {
 }
 
 TEST_F(BindingFrame, AWidgetCollectedWhileItsContainerListsItIsForgotten) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         top = TestContainer()               -- 1
         top:setSize(64, 64)
         SetTopContainer(top)
@@ -171,12 +171,12 @@ TEST_F(BindingFrame, AWidgetCollectedWhileItsContainerListsItIsForgotten) {
     pushMouse(SDL_MOUSEBUTTONUP, 12, 12);
     guiFrame();
     std::string stranger = "There is no such widget in this container.";
-    EXPECT_EQ(frame->run("top:remove(TestWidget())"),
+    EXPECT_EQ(frame->exec("top:remove(TestWidget())"),
               "[string \"top:remove(TestWidget())\"]:1: " + stranger);
 }
 
 TEST_F(BindingFrame, AContainerCollectedBeforeItsChildrenLetsThemGo) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         top = TestContainer()               -- 1
         top:setSize(64, 64)
         SetTopContainer(top)
@@ -192,7 +192,7 @@ TEST_F(BindingFrame, AContainerCollectedBeforeItsChildrenLetsThemGo) {
     TestWidget* child = frame->global<TestWidget>("child");
     EXPECT_EQ(child->getParent(), frame->global<TestContainer>("box"));
     // The box dies inside the tree with its child still in it.
-    ASSERT_EQ(frame->run("box = nil"), "");
+    ASSERT_EQ(frame->exec("box = nil"), "");
     frame->collect();
     EXPECT_EQ(count("delete 2"), 1);
     EXPECT_EQ(count("delete 3"), 0);
@@ -200,13 +200,13 @@ TEST_F(BindingFrame, AContainerCollectedBeforeItsChildrenLetsThemGo) {
     EXPECT_EQ(frame->eval("top:count()"), "0");
     pushMouse(SDL_MOUSEMOTION, 2, 2);
     guiFrame();
-    ASSERT_EQ(frame->run("top:add(child, 1, 1)"), "");
+    ASSERT_EQ(frame->exec("top:add(child, 1, 1)"), "");
     guiFrame();
     EXPECT_EQ(child->getParent(), frame->gui()->getTop());
 }
 
 TEST_F(BindingFrame, AFocusedWidgetCanBeCollected) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         top = TestContainer()               -- 1
         top:setSize(64, 64)
         SetTopContainer(top)
@@ -223,9 +223,9 @@ TEST_F(BindingFrame, AFocusedWidgetCanBeCollected) {
     focused->setActionEventId("f");
     focused->addFocusListener(frame);
     focused->addKeyListener(frame);
-    ASSERT_EQ(frame->run("focused:requestFocus()"), "");
+    ASSERT_EQ(frame->exec("focused:requestFocus()"), "");
     EXPECT_TRUE(focused->isFocused());
-    ASSERT_EQ(frame->run("focused = nil"), "");
+    ASSERT_EQ(frame->exec("focused = nil"), "");
     frame->collect();
     EXPECT_EQ(count("delete 2"), 1);
     EXPECT_EQ(frame->gui()->getTop()->_getFocusHandler()->getFocused(), nullptr);

@@ -69,7 +69,7 @@ class ListenerBridge : public ::testing::Test {
         resetTestObjects();
         frame = new BindingTestFrame();
         ASSERT_NE(frame->gui(), nullptr);
-        ASSERT_EQ(frame->run(kRecorder), "");
+        ASSERT_EQ(frame->exec(kRecorder), "");
     }
 
     void TearDown() override {
@@ -93,7 +93,7 @@ class ListenerBridge : public ::testing::Test {
             lua_pop(L, 1);
         }
         lua_pop(L, 1);
-        frame->run("calls = {}");
+        frame->exec("calls = {}");
         return result;
     }
 
@@ -107,7 +107,7 @@ class ListenerBridge : public ::testing::Test {
 };
 
 TEST_F(ListenerBridge, EveryOperationCallsItsGlobalWithItsArgumentsInOrder) {
-    ASSERT_EQ(frame->run("w = TestWidget(); plain = TestWidget()"), "");
+    ASSERT_EQ(frame->exec("w = TestWidget(); plain = TestWidget()"), "");
     TestWidget* w = frame->global<TestWidget>("w");
     w->setActionEventId("aid");
     w->setId("wid");
@@ -190,7 +190,7 @@ TEST_F(ListenerBridge, EveryOperationCallsItsGlobalWithItsArgumentsInOrder) {
 }
 
 TEST_F(ListenerBridge, EventsFromTheGuiReachTheCallbacks) {
-    ASSERT_EQ(frame->run(R"(
+    ASSERT_EQ(frame->exec(R"(
         top = TestContainer()
         top:setSize(64, 64)
         SetTopContainer(top)
@@ -264,7 +264,7 @@ TEST_F(ListenerBridge, EventsFromTheGuiReachTheCallbacks) {
 // path calls _print and _error and the process ends with status 1.
 void runUnprotectedEvent(const char* script, bool move) {
     BindingTestFrame frame;
-    frame.run(R"(
+    frame.exec(R"(
         function _print(m) io.stderr:write("_print: ", m, "\n") end
         function _error() io.stderr:write("_error called\n") end
         top = TestContainer()
@@ -274,7 +274,7 @@ void runUnprotectedEvent(const char* script, bool move) {
         w:setSize(20, 20)
         top:add(w, 10, 10)
     )");
-    frame.run(script);
+    frame.exec(script);
     TestWidget* w = frame.global<TestWidget>("w");
     w->setActionEventId("w");
     w->addMouseListener(&frame);
