@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j2
+cmake --build build -j2 --target quelmarind qmd-pack demo-game
 
 display_ok() {
     local d="${DISPLAY:-}"
