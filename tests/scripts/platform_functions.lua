@@ -12,16 +12,6 @@ local function write(path, data)
     f:close()
 end
 
-local function read(path)
-    local f = io.open(path, "rb")
-    if not f then
-        return nil
-    end
-    local data = f:read("*a")
-    f:close()
-    return data
-end
-
 expect("platform_string", QMD_GetPlatformString(), "wince")
 
 local dir = QMD_GetDataPath()
@@ -41,18 +31,18 @@ local source = QMD_GetPathWithFileName("source.bin")
 local target = QMD_GetPathWithFileName("target.bin")
 write(source, data)
 write(target, string.rep("old ", 5000))
-expect("copy_replaces", tostring(CopyFile(source, target)) .. " " .. tostring(read(target) == data),
+expect("copy_replaces", tostring(CopyFile(source, target)) .. " " .. tostring(readFile(target) == data),
       "true true")
 
 write(target, "keep me")
 expect("copy_missing_source",
-      tostring(CopyFile(QMD_GetPathWithFileName("missing.bin"), target)) .. " " .. read(target),
+      tostring(CopyFile(QMD_GetPathWithFileName("missing.bin"), target)) .. " " .. readFile(target),
       "false keep me")
-expect("copy_directory_source", tostring(CopyFile(dir .. "/sc", target)) .. " " .. read(target),
+expect("copy_directory_source", tostring(CopyFile(dir .. "/sc", target)) .. " " .. readFile(target),
       "false keep me")
 expect("copy_onto_directory", tostring(CopyFile(source, dir .. "/sc")) .. " " ..
-      tostring(read(dir .. "/sc/game.sc") ~= nil), "false true")
-expect("copy_same_file", tostring(CopyFile(target, target)) .. " " .. read(target), "true keep me")
+      tostring(readFile(dir .. "/sc/game.sc") ~= nil), "false true")
+expect("copy_same_file", tostring(CopyFile(target, target)) .. " " .. readFile(target), "true keep me")
 
 local ok1, message1 = pcall(CopyFile, nil, target)
 local ok2, message2 = pcall(CopyFile, source)
@@ -78,7 +68,7 @@ for _, text in ipairs({"-h", "--help", "; touch pwned", "$(touch pwned)", "`touc
 end
 QMD_Shell_Ie(nil)
 QMD_Shell_Ie()
-expect("shell_ie", tostring(read("pwned")) .. " " .. tostring(read(dir .. "/pwned")), "nil nil")
+expect("shell_ie", tostring(readFile("pwned")) .. " " .. tostring(readFile(dir .. "/pwned")), "nil nil")
 
 expect("set_lua_del", type(setLuaDel), "function")
 

@@ -7,16 +7,6 @@ init_gui()
 
 lua_dofile("testing.lua")
 
-local function read(path)
-    local f = io.open(path, "rb")
-    if not f then
-        return nil
-    end
-    local data = f:read("*a")
-    f:close()
-    return data
-end
-
 -- name{attributes}[content], attributes sorted.
 local function show(v)
     if type(v) ~= "table" then
@@ -44,7 +34,7 @@ expect("eval", show(xml.eval('<a x="1"><b/>hi</a>')), 'a{x=1}[b{}[],"hi"]')
 local save = QMD_Get_Save_Path() .. "progress.dat"
 local text = "<progress level=\"4\" name=\"" .. xml.encode("Zoë & <Max>") .. "\"><found>12</found></progress>"
 xml._save(text, save)
-local stored = read(save)
+local stored = readFile(save)
 expect("save_load", stored:sub(1, 4) .. " " .. #stored .. " " .. tostring(stored:find("progress", 1, true)) ..
       " " .. show(xml.load(save)),
       "QMD# " .. (#text + 4) .. ' nil progress{level=4 name=Zoë & <Max>}[found{}["12"]]')
@@ -55,7 +45,7 @@ expect("plain_file", show(xml.load(QMD_GetPathWithFileName("data/plain.xml"))),
 expect("missing_file", tostring(xml.load(QMD_Get_Save_Path() .. "none.dat")), "nil")
 
 xml._save("", QMD_Get_Save_Path() .. "empty.dat")
-expect("empty_save", read(QMD_Get_Save_Path() .. "empty.dat") .. " " ..
+expect("empty_save", readFile(QMD_Get_Save_Path() .. "empty.dat") .. " " ..
       select("#", xml.load(QMD_Get_Save_Path() .. "empty.dat")), "QMD# 0")
 
 expect("register_error", select(2, pcall(xml.registerCode, "&", "&and;")), "xml ERROR: code already exists.")

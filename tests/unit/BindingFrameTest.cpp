@@ -56,20 +56,6 @@ class BindingFrame : public ::testing::Test {
         frame->gui()->draw();
     }
 
-    static void pushMouse(Uint8 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Uint16>(x);
-            event.motion.y = static_cast<Uint16>(y);
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = static_cast<Uint16>(x);
-            event.button.y = static_cast<Uint16>(y);
-        }
-        SDL_PushEvent(&event);
-    }
-
     int count(const std::string& entry) const {
         return static_cast<int>(std::count(gTestLog.begin(), gTestLog.end(), entry));
     }
@@ -123,7 +109,7 @@ TEST_F(BindingFrame, TheTopContainerLivesWhileItIsTheTop) {
     auto* top = static_cast<TestContainer*>(frame->gui()->getTop());
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->serial(), 1);
-    pushMouse(SDL_MOUSEMOTION, 3, 3);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 3, 3);
     guiFrame();
 
     // Values that are not bound objects leave the top alone.
@@ -160,15 +146,15 @@ TEST_F(BindingFrame, AWidgetCollectedWhileItsContainerListsItIsForgotten) {
         top:add(keep, 30, 30)
     )"),
               "");
-    pushMouse(SDL_MOUSEMOTION, 10, 10);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 10, 10);
     guiFrame();
     frame->collect();
     EXPECT_EQ(count("delete 2"), 1);
     EXPECT_EQ(frame->eval("top:count()"), "1");
     // Mouse over the place of the dead widget, drawing and logic: nothing touches it.
-    pushMouse(SDL_MOUSEMOTION, 12, 12);
-    pushMouse(SDL_MOUSEBUTTONDOWN, 12, 12);
-    pushMouse(SDL_MOUSEBUTTONUP, 12, 12);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 12, 12);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONDOWN, 12, 12);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONUP, 12, 12);
     guiFrame();
     std::string stranger = "There is no such widget in this container.";
     EXPECT_EQ(frame->exec("top:remove(TestWidget())"),
@@ -198,7 +184,7 @@ TEST_F(BindingFrame, AContainerCollectedBeforeItsChildrenLetsThemGo) {
     EXPECT_EQ(count("delete 3"), 0);
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_EQ(frame->eval("top:count()"), "0");
-    pushMouse(SDL_MOUSEMOTION, 2, 2);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 2, 2);
     guiFrame();
     ASSERT_EQ(frame->exec("top:add(child, 1, 1)"), "");
     guiFrame();

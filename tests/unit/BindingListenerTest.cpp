@@ -33,20 +33,6 @@ const char* const kRecorder = R"(
     end
 )";
 
-void pushMouse(Uint8 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    SDL_PushEvent(&event);
-}
-
 void pushKey(Uint8 type, SDLKey sym, Uint16 unicode) {
     SDL_Event event{};
     event.type = type;
@@ -222,17 +208,17 @@ TEST_F(ListenerBridge, EventsFromTheGuiReachTheCallbacks) {
     field->addMouseListener(frame);
 
     // A click on the button.
-    pushMouse(SDL_MOUSEMOTION, 10, 10);
-    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
-    pushMouse(SDL_MOUSEBUTTONUP, 10, 10);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 10, 10);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONUP, 10, 10);
     guiFrame();
     EXPECT_EQ(calls(), std::vector<std::string>{"OnAction string:start"});
 
     // Stylus press and movement on the field, in the field's own coordinates.
-    pushMouse(SDL_MOUSEMOTION, 42, 43);
-    pushMouse(SDL_MOUSEBUTTONDOWN, 42, 43);
-    pushMouse(SDL_MOUSEMOTION, 44, 45);
-    pushMouse(SDL_MOUSEBUTTONUP, 44, 45);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 42, 43);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONDOWN, 42, 43);
+    BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 44, 45);
+    BindingTestFrame::pushMouse(SDL_MOUSEBUTTONUP, 44, 45);
     guiFrame();
     // The press also gives the focusable field the focus.
     const std::vector<std::string> stylus = {
@@ -280,7 +266,7 @@ void runUnprotectedEvent(const char* script, bool move) {
     w->addMouseListener(&frame);
     w->addActionListener(&frame);
     if (move) {
-        pushMouse(SDL_MOUSEMOTION, 15, 15);
+        BindingTestFrame::pushMouse(SDL_MOUSEMOTION, 15, 15);
         frame.pumpEvents();
         frame.gui()->logic();
     } else {

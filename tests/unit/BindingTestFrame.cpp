@@ -18,3 +18,17 @@ void BindingTestFrame::onKeyAction(const char* id, int pressed, const char* text
                           std::to_string(key));
     GameFrame::onKeyAction(id, pressed, text, key);
 }
+
+void BindingTestFrame::pushMouse(Uint8 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&event);
+}

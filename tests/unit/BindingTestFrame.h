@@ -13,6 +13,9 @@ class BindingTestFrame : public ScriptTestFrame {
 
     void onKeyAction(const char* id, int pressed, const char* text, int key) override;
 
+    // Puts a left-button mouse event (motion, press or release) at (x, y) into SDL's queue.
+    static void pushMouse(Uint8 type, int x, int y);
+
     // Every key action seen by onKeyAction, as "id pressed [text] key".
     std::vector<std::string> mKeyActions;
 };

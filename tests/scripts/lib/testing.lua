@@ -13,3 +13,14 @@ end
 function expect(name, got, want)
     check(name, got == want, "got '" .. tostring(got) .. "', want '" .. tostring(want) .. "'")
 end
+
+-- The whole contents of a file, or nil when it cannot be opened.
+function readFile(path)
+    local f = io.open(path, "rb")
+    if not f then
+        return nil
+    end
+    local data = f:read("*a")
+    f:close()
+    return data
+end
