@@ -9,32 +9,45 @@ extern "C" {
 }
 
 #include <cstdlib>
+#include <new>
 
-#include "script/ScriptBinding.h"
+#include "script/binding/ScriptBinding.h"
 
 namespace {
 
 // The engine object of the benchmark: one counter.
 class BenchCounter {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<BenchCounter> kMethods[];
-
-    explicit BenchCounter(lua_State*) {}
-
-    int add(lua_State* L) {
-        mTotal += luaL_checkinteger(L, 1);
-        return 0;
-    }
+    void add(lua_Integer amount) { mTotal += amount; }
 
     lua_Integer mTotal = 0;
 };
 
-const char BenchCounter::kScriptName[] = "BenchCounter";
-const MethodEntry<BenchCounter> BenchCounter::kMethods[] = {
-    QMD_METHOD(BenchCounter, add),
+}  // namespace
+
+QMD_SCRIPT_CLASS(BenchCounter);
+
+namespace {
+
+const MethodEntry<BenchCounter> kCounterRows[] = {
+    QMD_ROW(BenchCounter, "add",
+            [](BenchCounter* counter, lua_State* L) {
+                counter->add(luaL_checkinteger(L, 1));
+                return 0;
+            }),
     QMD_METHODS_END(BenchCounter),
 };
+
+}  // namespace
+
+const char ScriptClass<BenchCounter>::kScriptName[] = "BenchCounter";
+const MethodEntry<BenchCounter>* const ScriptClass<BenchCounter>::kMethods[] = {kCounterRows,
+                                                                                nullptr};
+BenchCounter* ScriptClass<BenchCounter>::construct(lua_State*) {
+    return new (std::nothrow) BenchCounter();
+}
+
+namespace {
 
 // The same work without the binding: the plain function is handed the object's userdata and
 // trusts it, with no class check and no method lookup through the metatable.

@@ -10,8 +10,8 @@ extern "C" {
 
 #include <string>
 
-#include "script/LuaState.h"
-#include "script/ScriptDialect.h"
+#include "script/host/LuaState.h"
+#include "script/dialect/ScriptDialect.h"
 
 namespace {
 

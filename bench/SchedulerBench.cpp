@@ -10,7 +10,9 @@ extern "C" {
 
 #include <SDL.h>
 
-#include "script/ScriptScheduler.h"
+#include "script/api/SchedulerFunctions.h"
+#include "script/binding/GuardedFunctions.h"
+#include "script/host/ScriptScheduler.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ void schedulerTickSubject(benchmark::State& state) {
     {
         ScriptScheduler scheduler;
         scheduler.setInterpreter(L);
-        ScriptScheduler::registerFunctions(L);
+        GuardedFunctions::registerGlobals(L, SchedulerFunctions::kFunctions);
         luaL_dostring(L,
                       "for i = 1, 200 do\n"
                       "  coroutine.wrap(function() lua_sleep(1000000000) end)()\n"

@@ -11,7 +11,7 @@ extern "C" {
 #include <cstdio>
 #include <string>
 
-#include "script/LuaState.h"
+#include "script/host/LuaState.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {

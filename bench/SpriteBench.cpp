@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"

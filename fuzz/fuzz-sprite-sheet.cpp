@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/EngineClock.h"
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "scriptlib/ScrambledXmlDocument.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SheetAttributes.h"

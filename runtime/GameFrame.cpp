@@ -2,7 +2,6 @@
 
 extern "C" {
 #include <lauxlib.h>
-#include <lua-bitop.h>
 }
 #include <SDL_gfxPrimitives.h>
 #include <SDL_image.h>
@@ -13,13 +12,14 @@ extern "C" {
 #include "platform/EngineClock.h"
 #include "platform/Platform.h"
 #include "runtime/InputReplay.h"
-#include "script/BoundObject.h"
-#include "script/ScriptBindingBase.h"
-#include "script/FrameFunctions.h"
-#include "script/MediaFunctions.h"
-#include "script/PlatformFunctions.h"
-#include "script/ScriptClasses.h"
-#include "scriptlib/XmlLibrary.h"
+#include "script/api/FrameFunctions.h"
+#include "script/api/MediaFunctions.h"
+#include "script/api/PlatformFunctions.h"
+#include "script/api/SchedulerFunctions.h"
+#include "script/api/ScriptClasses.h"
+#include "script/binding/BoundObject.h"
+#include "script/binding/GuardedFunctions.h"
+#include "script/binding/ScriptBindingBase.h"
 #include "widgets/ScreenGraphics.h"
 
 GameFrame* gGameFrame = nullptr;
@@ -42,6 +42,7 @@ GameFrame::GameFrame() : mLua(LuaState::create()), mTopRef(LUA_NOREF) {
     gGameFrame = this;
     mRunning = true;
     gLuaSlot = &mLua;
+    mScheduler.setInterpreter(lua());
     std::memset(&mEvent, 0, sizeof mEvent);
     std::memset(&mFrameRate, 0, sizeof mFrameRate);
 }
@@ -71,74 +72,8 @@ GameFrame::~GameFrame() {
         ScriptBindingBase::settleCalls();
         delete mLua;
         mLua = nullptr;
+        mScheduler.setInterpreter(nullptr);
     }
-}
-
-void GameFrame::keyPressed(gcn::KeyEvent& event) {
-    onKeyAction(event.getSource()->getActionEventId().c_str(), 1, "", event.getKey().getValue());
-}
-
-void GameFrame::keyReleased(gcn::KeyEvent& event) {
-    onKeyAction(event.getSource()->getActionEventId().c_str(), 0, "", event.getKey().getValue());
-}
-
-void GameFrame::onKeyAction(const char* id, int pressed, const char* text, int key) {
-    lua_State* L = lua();
-    lua_getglobal(L, "OnKeyAction");
-    lua_pushstring(L, id);
-    lua_pushinteger(L, pressed);
-    lua_pushstring(L, text);
-    lua_pushinteger(L, key);
-    lua_call(L, 4, 0);
-}
-
-void GameFrame::action(const gcn::ActionEvent& event) {
-    lua_State* L = lua();
-    lua_getglobal(L, "OnAction");
-    lua_pushstring(L, event.getId().c_str());
-    lua_call(L, 1, 0);
-}
-
-void GameFrame::callMouseCallback(const char* name, gcn::MouseEvent& event) {
-    lua_State* L = lua();
-    lua_getglobal(L, name);
-    lua_pushstring(L, event.getSource()->getActionEventId().c_str());
-    lua_pushinteger(L, event.getButton());
-    lua_pushinteger(L, event.getX());
-    lua_pushinteger(L, event.getY());
-    lua_call(L, 4, 0);
-}
-
-void GameFrame::mousePressed(gcn::MouseEvent& event) {
-    callMouseCallback("OnMousePress", event);
-}
-
-void GameFrame::mouseReleased(gcn::MouseEvent& event) {
-    callMouseCallback("OnMouseRelease", event);
-}
-
-void GameFrame::mouseMoved(gcn::MouseEvent& event) {
-    callMouseCallback("OnMouseMove", event);
-}
-
-void GameFrame::mouseDragged(gcn::MouseEvent& event) {
-    callMouseCallback("OnMouseDragged", event);
-}
-
-void GameFrame::focusGained(const gcn::Event& event) {
-    lua_State* L = lua();
-    lua_getglobal(L, "OnFocusAction");
-    lua_pushstring(L, event.getSource()->getActionEventId().c_str());
-    lua_pushboolean(L, 1);
-    lua_call(L, 2, 0);
-}
-
-void GameFrame::focusLost(const gcn::Event& event) {
-    lua_State* L = lua();
-    lua_getglobal(L, "OnFocusAction");
-    lua_pushstring(L, event.getSource()->getId().c_str());
-    lua_pushboolean(L, 0);
-    lua_call(L, 2, 0);
 }
 
 void GameFrame::init() {
@@ -157,19 +92,14 @@ void GameFrame::registerMediaFunctions() {
     lua_State* L = lua();
     MediaFunctions::registerAll(L);
     ScriptClasses::registerMediaClasses(L);
-    ScriptScheduler::registerFunctions(L);
+    GuardedFunctions::registerGlobals(L, SchedulerFunctions::kFunctions);
 }
 
 void GameFrame::registerPlatformFunctions() {
     lua_State* L = lua();
     PlatformFunctions::registerAll(L);
     ScriptClasses::registerPlatformClasses(L);
-    lua_pushcfunction(L, luaopen_bit);
-    lua_pushstring(L, "bit");
-    lua_call(L, 1, 0);
-    lua_pushcfunction(L, XmlLibrary::open);
-    lua_pushstring(L, "xml");
-    lua_call(L, 1, 0);
+    PlatformFunctions::registerLibraries(L);
 }
 
 void GameFrame::registerFrameFunctions() {
@@ -217,6 +147,8 @@ void GameFrame::runFrame(bool paced) {
         mReplay->inject(mFrameNumber);
     }
     mScheduler.tick();
+    // No bound call runs here: counts left by calls that ended in errors are stale.
+    ScriptBindingBase::settleCalls();
     pumpEvents();
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {

@@ -7,19 +7,19 @@
 
 #include <vector>
 
-#include "runtime/AppPaths.h"
-#include "script/LuaState.h"
-#include "script/ScriptScheduler.h"
+#include "platform/AppPaths.h"
+#include "script/api/FrameServices.h"
+#include "script/api/ListenerBridge.h"
+#include "script/host/LuaState.h"
+#include "script/host/ScriptScheduler.h"
 
 class InputReplay;
 
 // The application frame: owns the interpreter, the scheduler, the GUI objects and the loop
-// state, and is itself the key, action, mouse and focus listener that hands widget events to
-// the script's global callbacks.
-class GameFrame : public gcn::KeyListener,
-                  public gcn::ActionListener,
-                  public gcn::MouseListener,
-                  public gcn::FocusListener {
+// state. Through its listener bridge it is the key, action, mouse and focus listener that
+// hands widget events to the script's global callbacks; through FrameServices the frame
+// functions for scripts reach it.
+class GameFrame : public ListenerBridge, public FrameServices {
   public:
     static constexpr std::size_t kNotifyTextSize = 256;
     static constexpr int kFramesPerSecond = 25;
@@ -29,57 +29,42 @@ class GameFrame : public gcn::KeyListener,
     GameFrame(const GameFrame&) = delete;
     GameFrame& operator=(const GameFrame&) = delete;
 
-    // Key listener: forwards to onKeyAction.
-    void keyPressed(gcn::KeyEvent& event) override;
-    void keyReleased(gcn::KeyEvent& event) override;
-
     // The plain frame loop.
     virtual void run();
     // Start-up: application directory, registrations, the game script, pacing.
     virtual void init();
-    // Calls the script's OnKeyAction(id, pressed, text, key).
-    virtual void onKeyAction(const char* id, int pressed, const char* text, int key);
     virtual void registerMediaFunctions();
     virtual void registerPlatformFunctions();
     virtual void runGameScript();
     virtual void registerFrameFunctions();
     // Loads sc/<name> onto thread (the main thread when null); leaves the chunk or the
     // error message on that thread's stack.
-    virtual void loadScript(const char* name, lua_State* thread);
+    void loadScript(const char* name, lua_State* thread) override;
     virtual void pumpEvents();
-
-    // Action, mouse and focus listeners: each calls its global script callback.
-    void action(const gcn::ActionEvent& event) override;
-    void mousePressed(gcn::MouseEvent& event) override;
-    void mouseReleased(gcn::MouseEvent& event) override;
-    void mouseMoved(gcn::MouseEvent& event) override;
-    void mouseDragged(gcn::MouseEvent& event) override;
-    void focusGained(const gcn::Event& event) override;
-    void focusLost(const gcn::Event& event) override;
 
     // The paced loop: the plain loop plus frame-rate text, overlay and 25 fps pacing.
     void runPaced();
     void fpsCount();
     void drawOverlayText();
-    void drawLoadingScreen();
+    void drawLoadingScreen() override;
 
     // Design additions for headless and reproducible runs.
     void setFrameLimit(long frames) { mFrameLimit = frames; }
     void setInputReplay(InputReplay* replay) { mReplay = replay; }
     long frameNumber() const { return mFrameNumber; }
     // Script-facing state changes.
-    void setRunning(bool running) { mRunning = running; }
+    void setRunning(bool running) override { mRunning = running; }
     bool running() const { return mRunning; }
-    void setFpsEnabled(bool on) { mFpsEnabled = on; }
+    void setFpsEnabled(bool on) override { mFpsEnabled = on; }
     bool fpsEnabled() const { return mFpsEnabled; }
-    void setNotifyText(const char* text);
+    void setNotifyText(const char* text) override;
     const char* notifyText() const { return mNotifyText; }
-    void initGui();
+    void initGui() override;
     // Makes the bound object at index the GUI's top widget and keeps its script value alive.
-    void setTopContainer(lua_State* L, int index);
+    void setTopContainer(lua_State* L, int index) override;
     gcn::Widget* topContainer() const { return mTop; }
 
-    lua_State* lua() const { return mLua ? mLua->state() : nullptr; }
+    lua_State* lua() const override { return mLua ? mLua->state() : nullptr; }
     SDL_Surface* screen() const { return mScreen; }
     gcn::Gui* gui() const { return mGui; }
     gcn::SDLGraphics* graphics() const { return mGraphics; }
@@ -88,7 +73,6 @@ class GameFrame : public gcn::KeyListener,
   protected:
     // One frame of the loop; paced frames also count, draw the overlay and wait.
     void runFrame(bool paced);
-    void callMouseCallback(const char* name, gcn::MouseEvent& event);
 
     ScriptScheduler mScheduler;
     LuaState* mLua = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/EngineClock.h"
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "runtime/CommandLine.h"
 #include "runtime/GameFrame.h"
 #include "runtime/InputReplay.h"

@@ -67,15 +67,16 @@ std::size_t textLength(const char* text, std::size_t length) {
 
 }  // namespace
 
+const luaL_Reg XmlLibrary::kFunctions[] = {
+    {"eval", eval},
+    {"load", load},
+    {"_save", save},
+    {"encode", encode},
+    {"registerCode", registerCode},
+    {nullptr, nullptr},
+};
+
 int XmlLibrary::open(lua_State* L) {
-    static const luaL_Reg kFunctions[] = {
-        {"eval", eval},
-        {"load", load},
-        {"_save", save},
-        {"encode", encode},
-        {"registerCode", registerCode},
-        {nullptr, nullptr},
-    };
     XmlCodeTable::shared();
     luaL_register(L, "xml", kFunctions);
     return 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 extern "C" {
-#include <lua.h>
+#include <lauxlib.h>
 }
 #include <cstddef>
 #include <string_view>
@@ -17,6 +17,8 @@ class XmlLibrary {
     // Opens the library as the global table "xml" (created if needed) and leaves it on the
     // stack. The shared code table holds the standard entities from the first opening on.
     static int open(lua_State* L);
+    // The library's functions, for hosts that register them their own way.
+    static const luaL_Reg kFunctions[];
 
     enum class Status { kOk, kCannotOpen, kNoMemory, kTooLarge };
 

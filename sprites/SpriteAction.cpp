@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "script/ScriptArgs.h"
+#include "platform/Truncate.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpritePicture.h"
 #include "sprites/SpriteTransform.h"
@@ -74,8 +74,8 @@ void SpriteAction::zoomFrames(double zx, double zy) {
         auto scaled = std::make_unique<SpriteFrame>(*frame);
         scaled->x = 0;
         scaled->y = 0;
-        scaled->width = ScriptArgs::truncate(static_cast<double>(frame->width) * zx);
-        scaled->height = ScriptArgs::truncate(static_cast<double>(frame->height) * zy);
+        scaled->width = truncateToInt32(static_cast<double>(frame->width) * zx);
+        scaled->height = truncateToInt32(static_cast<double>(frame->height) * zy);
         mScaledFrames.push_back(std::move(scaled));
     }
 }

@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "script/ScriptArgs.h"
+#include "platform/Truncate.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpritePicture.h"
@@ -66,8 +66,8 @@ bool SpriteDef::parse(const TiXmlElement* element) {
     mElement.reset(static_cast<TiXmlElement*>(element->Clone()));
 
     if (mZoom != -1.0f) {
-        resize(ScriptArgs::truncate(static_cast<float>(mWidth) * mZoom),
-               ScriptArgs::truncate(static_cast<float>(mHeight) * mZoom));
+        resize(truncateToInt32(static_cast<float>(mWidth) * mZoom),
+               truncateToInt32(static_cast<float>(mHeight) * mZoom));
     }
     return true;
 }

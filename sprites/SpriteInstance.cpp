@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/EngineClock.h"
-#include "script/ScriptArgs.h"
+#include "platform/Truncate.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteManager.h"
@@ -84,7 +84,7 @@ bool SpriteInstance::playAction(const char* name, int32_t loops, bool keepLast) 
     copyName(mActionName, name);
     mFps = action->fps();
     mLastStepTime = 0;
-    mFrameInterval = ScriptArgs::truncate(1000.0f / mFps);
+    mFrameInterval = truncateToInt32(1000.0f / mFps);
     mCurrentFrame = 0;
     mCycleStart = EngineClock::now();
     return true;
@@ -114,8 +114,8 @@ void SpriteInstance::logic() {
 }
 
 int32_t SpriteInstance::frameAt(int64_t elapsed, int64_t cycle, int32_t frames) {
-    return ScriptArgs::truncate(static_cast<float>(elapsed) / static_cast<float>(cycle) *
-                                static_cast<float>(frames));
+    return truncateToInt32(static_cast<float>(elapsed) / static_cast<float>(cycle) *
+                           static_cast<float>(frames));
 }
 
 void SpriteInstance::update() {

@@ -1,16 +1,11 @@
 #include "sprites/SpriteManager.h"
 
-extern "C" {
-#include <lauxlib.h>
-}
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "runtime/AppPaths.h"
-#include "script/ScriptBinding.h"
+#include "platform/AppPaths.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
@@ -44,21 +39,7 @@ struct PictureOptions {
 
 }  // namespace
 
-const char SpriteManager::kScriptName[] = "SpriteManager";
-
-const MethodEntry<SpriteManager> SpriteManager::kMethods[] = {
-    QMD_METHOD(SpriteManager, LoadXml),
-    QMD_METHOD(SpriteManager, FreeImageMemory),
-    QMD_METHOD(SpriteManager, ReloadImageMemory),
-    QMD_METHOD(SpriteManager, getSpriteSize),
-    QMD_METHOD(SpriteManager, changeLang),
-    QMD_METHOD(SpriteManager, FreeImage),
-    QMD_METHODS_END(SpriteManager),
-};
-
 SpriteManager::SpriteManager() = default;
-
-SpriteManager::SpriteManager(lua_State*) {}
 
 SpriteManager::~SpriteManager() {
     for (SpriteInstance* instance : mInstances) {
@@ -206,46 +187,4 @@ SpritePicture* SpriteManager::findPicture(const char* name) const {
     }
     auto found = mPictures.find(name);
     return found != mPictures.end() ? found->second.get() : nullptr;
-}
-
-// Script methods: arguments are checked before anything is built.
-
-int SpriteManager::LoadXml(lua_State* L) {
-    const char* path = luaL_checkstring(L, 1);
-    // The second argument counts only when exactly two are given.
-    const bool loadImages = lua_gettop(L) == 2 ? lua_toboolean(L, 2) != 0 : true;
-    lua_pushboolean(L, loadXml(path, loadImages));
-    return 1;
-}
-
-int SpriteManager::FreeImageMemory(lua_State*) {
-    freeImageMemory();
-    return 0;
-}
-
-int SpriteManager::ReloadImageMemory(lua_State*) {
-    reloadImageMemory();
-    return 0;
-}
-
-int SpriteManager::getSpriteSize(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
-    int width = 0;
-    int height = 0;
-    if (!getSpriteSize(name, width, height)) {
-        return 0;
-    }
-    lua_pushinteger(L, width);
-    lua_pushinteger(L, height);
-    return 2;
-}
-
-int SpriteManager::changeLang(lua_State* L) {
-    changeLang(lua_isstring(L, 1) ? lua_tostring(L, 1) : nullptr);
-    return 0;
-}
-
-int SpriteManager::FreeImage(lua_State* L) {
-    freeImage(luaL_checkstring(L, 1));
-    return 0;
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-extern "C" {
-#include <lua.h>
-}
-
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "script/MethodEntry.h"
+#include "platform/ScriptLink.h"
 #include "scriptlib/ScrambledXmlDocument.h"
 
 class SpriteDef;
@@ -20,21 +16,19 @@ class SpritePicture;
 // Reads sprite sheets and owns what they define: one picture and one sprite definition per
 // sprite name, over every sheet loaded into it (the first definition of a name stays). Also
 // the script class "SpriteManager", through which scripts load sheets, switch the pictures
-// to a language variant and release or reload the picture memory.
+// to a language variant and release or reload the picture memory (the class's script methods
+// are in the script-facing layer).
 //
 // A sheet is <Game><Sprites> with one child element per sprite (attributes "name", "pic",
 // "pic_<code>", "alpha_channel", "key_color", "width"/"w", "height"/"h", "zoom"), one child
 // per action ("name", "fps") and one child per frame (see SpriteFrame). Files may be plain or
 // in the scrambled "QMD#" form.
-class SpriteManager {
+class SpriteManager : public ScriptLink {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<SpriteManager> kMethods[];
     // The language code is at most this long ("pic_" and the code fit 16 bytes).
     static constexpr std::size_t kMaxLangCode = 11;
 
     SpriteManager();
-    explicit SpriteManager(lua_State* L);
     ~SpriteManager();
     SpriteManager(const SpriteManager&) = delete;
     SpriteManager& operator=(const SpriteManager&) = delete;
@@ -74,14 +68,6 @@ class SpriteManager {
 
     // The text of the last sheet that could not be loaded: "Can't load xml file:<path>".
     static const char* lastError();
-
-    // Script methods.
-    int LoadXml(lua_State* L);
-    int FreeImageMemory(lua_State* L);
-    int ReloadImageMemory(lua_State* L);
-    int getSpriteSize(lua_State* L);
-    int changeLang(lua_State* L);
-    int FreeImage(lua_State* L);
 
   private:
     bool mImagesReleased = true;

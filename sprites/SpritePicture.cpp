@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 
 static_assert(SpritePicture::kPathSize == kPathSize);
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/ScriptDialect.h"
+#include "script/dialect/ScriptDialect.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 

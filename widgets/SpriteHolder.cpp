@@ -1,15 +1,9 @@
 #include "widgets/SpriteHolder.h"
 
-extern "C" {
-#include <lauxlib.h>
-}
-
 #include <cstring>
 #include <string_view>
 
-#include "script/ScriptArgs.h"
-#include "script/ScriptBinding.h"
-#include "script/ScriptScheduler.h"
+#include "script/host/ScriptScheduler.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
@@ -52,6 +46,22 @@ void SpriteHolder::setZoom(int32_t width, int32_t height) {
         mSprite->getBaseSize(width, height);
     }
     mSprite->setZoomSize(width, height);
+}
+
+void SpriteHolder::setAlpha(int32_t alpha) {
+    if (mSprite != nullptr) {
+        mSprite->setAlpha(alpha);
+    }
+}
+
+void SpriteHolder::setAngle(float degrees) {
+    if (mSprite != nullptr) {
+        mSprite->setAngle(degrees);
+    }
+}
+
+float SpriteHolder::angle() const {
+    return mSprite != nullptr ? mSprite->angle() : 0.0f;
 }
 
 void SpriteHolder::spriteLogic() {
@@ -99,78 +109,4 @@ bool SpriteHolder::deleteActionEvent(const char* name, std::size_t length) {
     mActionEventName[0] = '\0';
     mActionEventLength = 0;
     return deleted;
-}
-
-// Script methods: arguments are read and checked first; nothing below raises while a C++
-// object is alive.
-
-int SpriteHolder::SetAlpha(lua_State* L) {
-    const int32_t alpha = ScriptArgs::checkInt(L, 1);
-    if (mSprite != nullptr) {
-        mSprite->setAlpha(alpha);
-    }
-    return 0;
-}
-
-int SpriteHolder::SetZoom(lua_State* L) {
-    const int32_t width = ScriptArgs::checkInt(L, 1);
-    const int32_t height = ScriptArgs::checkInt(L, 2);
-    setZoom(width, height);
-    return 0;
-}
-
-int SpriteHolder::SetAngle(lua_State* L) {
-    const lua_Number degrees = luaL_checknumber(L, 1);
-    if (mSprite != nullptr) {
-        mSprite->setAngle(static_cast<float>(degrees));
-    }
-    return 0;
-}
-
-int SpriteHolder::GetAngle(lua_State* L) {
-    lua_pushnumber(L, mSprite != nullptr ? static_cast<lua_Number>(mSprite->angle()) : 0.0);
-    return 1;
-}
-
-int SpriteHolder::SetSprite(lua_State* L) {
-    if (lua_gettop(L) != 2) {
-        return 0;
-    }
-    SpriteManager* manager = ScriptBinding<SpriteManager>::toObject(L, 1);
-    const char* name = lua_isstring(L, 2) ? lua_tostring(L, 2) : nullptr;
-    if (manager == nullptr || name == nullptr) {
-        return 0;
-    }
-    setSpriteFromSheet(manager, name);
-    return 0;
-}
-
-int SpriteHolder::CleanSprite(lua_State*) {
-    cleanSprite();
-    return 0;
-}
-
-int SpriteHolder::ShowAction(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
-    const int32_t loops = ScriptArgs::truncate(luaL_optnumber(L, 2, -1));
-    playAction(name, loops);
-    if (mActionEventName[0] != '\0') {
-        // The main thread cannot yield: the interpreter raises its own error.
-        return lua_yield(L, 0);
-    }
-    return 0;
-}
-
-int SpriteHolder::CreateActionEvent(lua_State* L) {
-    std::size_t length = 0;
-    const char* name = lua_isstring(L, 1) ? lua_tolstring(L, 1, &length) : nullptr;
-    lua_pushboolean(L, createActionEvent(name, length, L));
-    return 1;
-}
-
-int SpriteHolder::DelActionEvent(lua_State* L) {
-    std::size_t length = 0;
-    const char* name = lua_isstring(L, 1) ? lua_tolstring(L, 1, &length) : nullptr;
-    lua_pushboolean(L, deleteActionEvent(name, length));
-    return 1;
 }

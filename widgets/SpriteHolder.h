@@ -1,9 +1,5 @@
 #pragma once
 
-extern "C" {
-#include <lua.h>
-}
-
 #include <cstddef>
 #include <cstdint>
 
@@ -12,15 +8,13 @@ class Graphics;
 }
 class SpriteInstance;
 class SpriteManager;
+struct lua_State;
 
 // The sprite of a widget: a secondary base of every widget class that shows a sprite. It
-// owns one SpriteInstance (or none) and the name of a script event bound to the widget, and
-// offers nine script methods that the widget classes list in their method tables (with
-// QMD_BASE_METHOD(Class, SpriteHolder, name)):
-//
-//   SetZoom(width, height)      SetAlpha(alpha)           ShowAction(name [, loops])
-//   DelActionEvent(name)        CreateActionEvent(name)   SetSprite(manager, name)
-//   CleanSprite()               SetAngle(degrees)         GetAngle()
+// owns one SpriteInstance (or none) and the name of a script event bound to the widget. The
+// nine script methods (SetZoom, SetAlpha, ShowAction, DelActionEvent, CreateActionEvent,
+// SetSprite, CleanSprite, SetAngle, GetAngle) are rows of the script-facing layer that every
+// sprite widget's table lists; they call the operations below.
 //
 // A widget's draw lets the sprite advance (spriteLogic) and then calls drawAt.
 class SpriteHolder {
@@ -33,32 +27,21 @@ class SpriteHolder {
 
     // Sets the bound script event, if any, to signalled. Nothing in the engine calls it.
     virtual void signalActionEvent();
-    // Script methods; each does nothing without a sprite.
-    virtual int SetAlpha(lua_State* L);
-    virtual int SetZoom(lua_State* L);
-    virtual int SetAngle(lua_State* L);
-    virtual int GetAngle(lua_State* L);
-    virtual int SetSprite(lua_State* L);
-    virtual int CleanSprite(lua_State* L);
-    virtual ~SpriteHolder();
-
-    // Plays the action (keeping its last frame at the end of a counted play); when an event
-    // is bound, the calling coroutine is then suspended.
-    int ShowAction(lua_State* L);
-    // Creates a script event bound to the calling coroutine and binds it to this holder.
-    int CreateActionEvent(lua_State* L);
-    // Deletes the script event of that name and unbinds the holder's event.
-    int DelActionEvent(lua_State* L);
-
+    // The sprite's opacity (not clamped), size, and rotation; each does nothing without a
+    // sprite. The angle reads 0 without one.
+    virtual void setAlpha(int32_t alpha);
+    virtual void setZoom(int32_t width, int32_t height);
+    virtual void setAngle(float degrees);
+    virtual float angle() const;
     // Replaces the sprite by a new instance of the manager's sprite name (none when the
     // manager does not define it).
-    void setSpriteFromSheet(SpriteManager* manager, const char* name);
+    virtual void setSpriteFromSheet(SpriteManager* manager, const char* name);
     // Destroys the sprite.
-    void cleanSprite();
+    virtual void cleanSprite();
+    virtual ~SpriteHolder();
+
     // The sprite's playAction with keepLast; nothing without a sprite.
     void playAction(const char* name, int32_t loops);
-    // The sprite's size at width x height; -1 in either returns to the sheet's declared size.
-    void setZoom(int32_t width, int32_t height);
     // Advances the sprite's playback; widgets call it once per drawing, before drawAt.
     void spriteLogic();
     // Draws the sprite at (x, y) relative to the widget being drawn onto the graphics'
@@ -66,8 +49,8 @@ class SpriteHolder {
     // graphics is not a ScreenGraphics.
     void drawAt(gcn::Graphics* graphics, int x, int y);
 
-    // Binds the holder to a new scheduler event of that name owned by owner; false when there
-    // is no scheduler or the event cannot be created.
+    // Binds the holder to a new scheduler event of that name owned by the script thread
+    // owner; false when there is no scheduler or the event cannot be created.
     bool createActionEvent(const char* name, std::size_t length, lua_State* owner);
     // Deletes the scheduler event of that name (true when it existed) and unbinds the holder;
     // false without a scheduler, and then the binding stays.

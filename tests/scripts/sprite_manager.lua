@@ -102,7 +102,7 @@ local errors = table.concat({
     failure(function() return m.LoadXml(fresh.LoadXml, "sheet.xml") end),
 }, "|")
 check("errors", errors ==
-    "calling 'LoadXml' on bad self (string expected, got no value)|" ..
-    "calling 'getSpriteSize' on bad self (string expected, got table)|" ..
-    "calling 'FreeImage' on bad self (string expected, got no value)|" ..
+    "bad argument #1 to 'LoadXml' (string expected, got no value)|" ..
+    "bad argument #1 to 'getSpriteSize' (string expected, got table)|" ..
+    "bad argument #1 to 'FreeImage' (string expected, got no value)|" ..
     "bad argument #1 to 'LoadXml' (SpriteManager expected, got function)", errors)

@@ -15,8 +15,8 @@ extern "C" {
 #include "TestContainer.h"
 #include "TestThing.h"
 #include "TestWidget.h"
-#include "script/BoundObject.h"
-#include "script/ScriptBinding.h"
+#include "script/binding/BoundObject.h"
+#include "script/binding/ScriptBinding.h"
 
 namespace {
 
@@ -504,9 +504,7 @@ TEST_F(Binding, HooksCalledByHandDoNoHarm) {
     )"),
               "");
     EXPECT_EQ(count("delete 1"), 1);
-    EXPECT_EQ(
-        run("w:getValue()"),
-        at("w:getValue()", "calling 'getValue' on bad self (TestWidget expected, got userdata)"));
+    EXPECT_EQ(run("w:getValue()"), at("w:getValue()", "TestWidget object was deleted"));
     EXPECT_EQ(eval("w"), "TestWidget ((nil))");
     close();
     EXPECT_EQ(count("delete 1"), 1);

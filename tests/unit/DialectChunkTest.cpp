@@ -10,9 +10,9 @@ extern "C" {
 
 #include "DialectLua.h"
 #include "TestApp.h"
-#include "script/DeviceChunk.h"
-#include "script/LuaState.h"
-#include "script/ScriptDialect.h"
+#include "script/dialect/DeviceChunk.h"
+#include "script/host/LuaState.h"
+#include "script/dialect/ScriptDialect.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {

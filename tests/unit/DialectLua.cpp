@@ -4,8 +4,8 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "script/LuaState.h"
-#include "script/ScriptDialect.h"
+#include "script/host/LuaState.h"
+#include "script/dialect/ScriptDialect.h"
 
 DialectLua::DialectLua() : mState(LuaState::create()), mL(mState->state()) {}
 

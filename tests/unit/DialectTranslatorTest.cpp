@@ -15,8 +15,8 @@ extern "C" {
 #include <vector>
 
 #include "DialectLua.h"
-#include "script/DialectTranslator.h"
-#include "script/ScriptDialect.h"
+#include "script/dialect/DialectTranslator.h"
+#include "script/dialect/ScriptDialect.h"
 
 namespace {
 

@@ -11,7 +11,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "script/ScriptScheduler.h"
+#include "script/api/SchedulerFunctions.h"
+#include "script/binding/GuardedFunctions.h"
+#include "script/host/ScriptScheduler.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ class Scheduler : public ::testing::Test {
         mScheduler = std::make_unique<ScriptScheduler>();
         mScheduler->setInterpreter(L);
         mScheduler->setClock(testClock);
-        ScriptScheduler::registerFunctions(L);
+        GuardedFunctions::registerGlobals(L, SchedulerFunctions::kFunctions);
         lua_register(L, "now", clockNow);
         ASSERT_EQ(
             run("log = {}\n"
@@ -290,11 +292,13 @@ TEST_F(Scheduler, KillInsideTheTimersOwnFunctionStopsItAndTheRecordGoesAtTheNext
     EXPECT_EQ(eval("n"), "1");
 }
 
-TEST_F(Scheduler, TimerFunctionIsLookedUpAtEachCallAndItsErrorsPassThrough) {
+TEST_F(Scheduler, TimerFunctionIsLookedUpAtEachCallAndItsErrorsAreFatal) {
+    // A timer function runs protected; its error (or a missing function) takes the fatal path,
+    // which no script can catch: the message goes to standard error and the process ends.
     ASSERT_EQ(run("lua_set_timer('missing', 10)"), "");
-    EXPECT_EQ(frame(), "attempt to call a nil value");
+    EXPECT_EXIT(frame(), ::testing::ExitedWithCode(1), "quelmarind: attempt to call a nil value");
     ASSERT_EQ(run("function missing() error('from timer', 0) end"), "");
-    EXPECT_EQ(frame(), "from timer");
+    EXPECT_EXIT(frame(), ::testing::ExitedWithCode(1), "quelmarind: from timer");
     ASSERT_EQ(run("function missing() note('called') end"), "");
     EXPECT_EQ(frame(), "");
     EXPECT_EQ(log(), "called");
@@ -417,7 +421,7 @@ TEST(SchedulerLifetime, OutlivesTheInterpreterLikeTheFramesScheduler) {
     {
         ScriptScheduler scheduler;
         scheduler.setInterpreter(L);
-        ScriptScheduler::registerFunctions(L);
+        GuardedFunctions::registerGlobals(L, SchedulerFunctions::kFunctions);
         ASSERT_EQ(
             luaL_dostring(L,
                           "function t() end lua_set_timer('t', 10)\n"

@@ -9,7 +9,7 @@ extern "C" {
 #include <string>
 
 #include "TestApp.h"
-#include "script/LuaState.h"
+#include "script/host/LuaState.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "SpriteTestFrame.h"
 #include "SpriteTestSupport.h"
 #include "SpriteTestWidget.h"
-#include "script/ScriptScheduler.h"
+#include "script/host/ScriptScheduler.h"
 #include "sprites/SpriteInstance.h"
 #include "widgets/ScreenGraphics.h"
 
@@ -194,30 +194,42 @@ TEST_F(SpriteHolderTest, SetSpriteNeedsExactlyAManagerAndAName) {
     EXPECT_EQ(colourAt(18, 14), ".");
 }
 
-TEST_F(SpriteHolderTest, ArgumentErrorsAreTheInterpretersOwn) {
-    // The receiver is removed before a method runs, so the interpreter words an error of the
-    // first argument as one of the receiver, and counts the others from there.
+TEST_F(SpriteHolderTest, ArgumentErrorsCountFromTheFirstArgumentAfterTheReceiver) {
+    // The receiver is removed before a method runs; errors still name the argument the script
+    // wrote, counted after the receiver, and blame the receiver only when it is of the wrong
+    // class.
     EXPECT_EQ(mFrame->exec("w:SetZoom('x', 1)"),
-              "[string \"w:SetZoom('x', 1)\"]:1: calling 'SetZoom' on bad self (number expected, "
+              "[string \"w:SetZoom('x', 1)\"]:1: bad argument #1 to 'SetZoom' (number expected, "
               "got string)");
     EXPECT_EQ(mFrame->exec("w:SetZoom(1)"),
-              "[string \"w:SetZoom(1)\"]:1: bad argument #1 to 'SetZoom' (number expected, got "
+              "[string \"w:SetZoom(1)\"]:1: bad argument #2 to 'SetZoom' (number expected, got "
               "no value)");
     EXPECT_EQ(mFrame->exec("w:SetAngle()"),
-              "[string \"w:SetAngle()\"]:1: calling 'SetAngle' on bad self (number expected, got "
+              "[string \"w:SetAngle()\"]:1: bad argument #1 to 'SetAngle' (number expected, got "
               "no value)");
     EXPECT_EQ(mFrame->exec("w:ShowAction()"),
-              "[string \"w:ShowAction()\"]:1: calling 'ShowAction' on bad self (string expected, "
+              "[string \"w:ShowAction()\"]:1: bad argument #1 to 'ShowAction' (string expected, "
               "got no value)");
     EXPECT_EQ(mFrame->exec("w:ShowAction('three', {})"),
-              "[string \"w:ShowAction('three', {})\"]:1: bad argument #1 to 'ShowAction' (number "
+              "[string \"w:ShowAction('three', {})\"]:1: bad argument #2 to 'ShowAction' (number "
               "expected, got table)");
     EXPECT_EQ(mFrame->exec("w:SetAlpha()"),
-              "[string \"w:SetAlpha()\"]:1: calling 'SetAlpha' on bad self (number expected, got "
+              "[string \"w:SetAlpha()\"]:1: bad argument #1 to 'SetAlpha' (number expected, got "
               "no value)");
+    EXPECT_EQ(mFrame->exec("m:LoadXml({})"),
+              "[string \"m:LoadXml({})\"]:1: bad argument #1 to 'LoadXml' (string expected, got "
+              "table)");
     EXPECT_EQ(mFrame->exec("m.LoadXml(w, 'x')"),
               "[string \"m.LoadXml(w, 'x')\"]:1: bad argument #1 to 'LoadXml' (SpriteManager "
               "expected, got userdata)");
+    EXPECT_EQ(mFrame->exec("w.SetAlpha(m, 1)"),
+              "[string \"w.SetAlpha(m, 1)\"]:1: bad argument #1 to 'SetAlpha' (SpriteTestWidget "
+              "expected, got userdata)");
+    // A receiver of the wrong class in a method call.
+    EXPECT_EQ(
+        mFrame->exec("t = {SetAlpha = w.SetAlpha}; t:SetAlpha(1)"),
+        "[string \"t = {SetAlpha = w.SetAlpha}; t:SetAlpha(1)\"]:1: calling 'SetAlpha' on bad "
+        "self (SpriteTestWidget expected, got table)");
     // Nothing changed on the way.
     EXPECT_EQ(mWidget->sprite()->mode(), SpriteInstance::kNone);
 }

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SpritePicture.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 
 SpriteTestDir::SpriteTestDir() : mSavedAppDir(gAppDir) {

@@ -1,23 +1,28 @@
 #include "SpriteTestWidget.h"
 
-#include "script/ScriptArgs.h"
-#include "script/ScriptBinding.h"
+#include <new>
 
-const char SpriteTestWidget::kScriptName[] = "SpriteTestWidget";
+#include "script/binding/ScriptArgs.h"
+#include "script/api/SpriteHolderRows.h"
+#include "script/binding/ScriptBinding.h"
 
-const MethodEntry<SpriteTestWidget> SpriteTestWidget::kMethods[] = {
-    QMD_METHOD(SpriteTestWidget, setDimension),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, SetZoom),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, SetAlpha),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, ShowAction),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, DelActionEvent),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, CreateActionEvent),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, SetSprite),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, CleanSprite),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, SetAngle),
-    QMD_BASE_METHOD(SpriteTestWidget, SpriteHolder, GetAngle),
+const char ScriptClass<SpriteTestWidget>::kScriptName[] = "SpriteTestWidget";
+
+namespace {
+
+const MethodEntry<SpriteTestWidget> kRows[] = {
+    QMD_TEST_METHOD(SpriteTestWidget, setDimension),
     QMD_METHODS_END(SpriteTestWidget),
 };
+
+}  // namespace
+
+const MethodEntry<SpriteTestWidget>* const ScriptClass<SpriteTestWidget>::kMethods[] = {
+    kRows, kSpriteHolderRows<SpriteTestWidget>, nullptr};
+
+SpriteTestWidget* ScriptClass<SpriteTestWidget>::construct(lua_State* L) {
+    return new (std::nothrow) SpriteTestWidget(L);
+}
 
 SpriteTestWidget::SpriteTestWidget(lua_State*) {
     setBaseColor(gcn::Color(kBackground >> 16, (kBackground >> 8) & 0xFF, kBackground & 0xFF));

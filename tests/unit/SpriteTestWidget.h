@@ -6,7 +6,7 @@ extern "C" {
 #include <SDL.h>
 #include <guichan.hpp>
 
-#include "script/MethodEntry.h"
+#include "TestBinding.h"
 #include "widgets/SpriteHolder.h"
 
 // A bound widget class for the sprite tests only: a widget with a SpriteHolder as secondary
@@ -14,8 +14,6 @@ extern "C" {
 // draws it at its top-left corner. Script methods: setDimension and the holder's nine.
 class SpriteTestWidget : public gcn::Widget, public SpriteHolder {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<SpriteTestWidget> kMethods[];
     static constexpr Uint32 kBackground = 0x000080;
 
     explicit SpriteTestWidget(lua_State* L);
@@ -30,3 +28,5 @@ class SpriteTestWidget : public gcn::Widget, public SpriteHolder {
   private:
     int mDrawCount = 0;
 };
+
+QMD_SCRIPT_CLASS(SpriteTestWidget);

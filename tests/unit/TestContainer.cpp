@@ -1,23 +1,35 @@
 #include "TestContainer.h"
 
+#include <new>
+
 extern "C" {
 #include <lauxlib.h>
 }
 
 #include "TestWidget.h"
-#include "script/BoundObject.h"
-#include "script/ScriptBinding.h"
+#include "script/binding/BoundObject.h"
+#include "script/binding/ScriptBinding.h"
 
-const char TestContainer::kScriptName[] = "TestContainer";
+const char ScriptClass<TestContainer>::kScriptName[] = "TestContainer";
 
-const MethodEntry<TestContainer> TestContainer::kMethods[] = {
-    QMD_METHOD(TestContainer, add),
-    QMD_METHOD(TestContainer, remove),
-    QMD_METHOD(TestContainer, count),
-    QMD_METHOD(TestContainer, setSize),
-    QMD_METHOD_AS(TestContainer, "serial", getSerial),
+namespace {
+
+const MethodEntry<TestContainer> kRows[] = {
+    QMD_TEST_METHOD(TestContainer, add),
+    QMD_TEST_METHOD(TestContainer, remove),
+    QMD_TEST_METHOD(TestContainer, count),
+    QMD_TEST_METHOD(TestContainer, setSize),
+    QMD_TEST_METHOD_AS(TestContainer, "serial", getSerial),
     QMD_METHODS_END(TestContainer),
 };
+
+}  // namespace
+
+const MethodEntry<TestContainer>* const ScriptClass<TestContainer>::kMethods[] = {kRows, nullptr};
+
+TestContainer* ScriptClass<TestContainer>::construct(lua_State* L) {
+    return new (std::nothrow) TestContainer(L);
+}
 
 TestContainer::TestContainer(lua_State*) : mSerial(gNextTestSerial++) {
     setOpaque(false);

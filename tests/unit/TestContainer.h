@@ -5,15 +5,12 @@ extern "C" {
 }
 #include <guichan.hpp>
 
-#include "script/MethodEntry.h"
+#include "TestBinding.h"
 
 // A bound container class for the binding tests: the library container with add, remove and
 // count for scripts. It does not own its children.
 class TestContainer : public gcn::Container {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<TestContainer> kMethods[];
-
     explicit TestContainer(lua_State* L);
     ~TestContainer() override;
 
@@ -34,3 +31,5 @@ class TestContainer : public gcn::Container {
   private:
     int mSerial;
 };
+
+QMD_SCRIPT_CLASS(TestContainer);

@@ -1,16 +1,28 @@
 #include "TestThing.h"
 
+#include <new>
+
 #include <string>
 
 #include "TestWidget.h"
-#include "script/ScriptBinding.h"
+#include "script/binding/ScriptBinding.h"
 
-const char TestThing::kScriptName[] = "TestThing";
+const char ScriptClass<TestThing>::kScriptName[] = "TestThing";
 
-const MethodEntry<TestThing> TestThing::kMethods[] = {
-    QMD_METHOD(TestThing, name),
+namespace {
+
+const MethodEntry<TestThing> kRows[] = {
+    QMD_TEST_METHOD(TestThing, name),
     QMD_METHODS_END(TestThing),
 };
+
+}  // namespace
+
+const MethodEntry<TestThing>* const ScriptClass<TestThing>::kMethods[] = {kRows, nullptr};
+
+TestThing* ScriptClass<TestThing>::construct(lua_State* L) {
+    return new (std::nothrow) TestThing(L);
+}
 
 TestThing::TestThing(lua_State*) : mSerial(gNextTestSerial++) {
     gTestLog.push_back("new " + std::to_string(mSerial));

@@ -4,14 +4,11 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "script/MethodEntry.h"
+#include "TestBinding.h"
 
 // A bound class that is not a widget, for the binding tests.
 class TestThing {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<TestThing> kMethods[];
-
     explicit TestThing(lua_State* L);
     ~TestThing();
     TestThing(const TestThing&) = delete;
@@ -22,3 +19,5 @@ class TestThing {
   private:
     int mSerial;
 };
+
+QMD_SCRIPT_CLASS(TestThing);

@@ -1,5 +1,5 @@
 #include "TestWidget.h"
-#include "script/ScriptBinding.h"
+#include "script/binding/ScriptBinding.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -20,26 +20,37 @@ void resetTestObjects() {
     gNextTestSerial = 1;
 }
 
-const char TestWidget::kScriptName[] = "TestWidget";
+const char ScriptClass<TestWidget>::kScriptName[] = "TestWidget";
 
-const MethodEntry<TestWidget> TestWidget::kMethods[] = {
-    QMD_METHOD(TestWidget, setValue),
-    QMD_METHOD(TestWidget, getValue),
-    QMD_METHOD(TestWidget, setPosition),
-    QMD_METHOD(TestWidget, setSize),
-    QMD_METHOD(TestWidget, argCount),
-    QMD_METHOD(TestWidget, fail),
-    QMD_METHOD(TestWidget, args),
-    QMD_METHOD(TestWidget, requestFocus),
-    QMD_METHOD_AS(TestWidget, "serial", getSerial),
-    QMD_METHOD(TestWidget, call),
-    QMD_BASE_METHOD(TestWidget, TestHolder, SetTag),
-    QMD_BASE_METHOD(TestWidget, TestHolder, GetTag),
+namespace {
+
+const MethodEntry<TestWidget> kRows[] = {
+    QMD_TEST_METHOD(TestWidget, setValue),
+    QMD_TEST_METHOD(TestWidget, getValue),
+    QMD_TEST_METHOD(TestWidget, setPosition),
+    QMD_TEST_METHOD(TestWidget, setSize),
+    QMD_TEST_METHOD(TestWidget, argCount),
+    QMD_TEST_METHOD(TestWidget, fail),
+    QMD_TEST_METHOD(TestWidget, args),
+    QMD_TEST_METHOD(TestWidget, requestFocus),
+    QMD_TEST_METHOD_AS(TestWidget, "serial", getSerial),
+    QMD_TEST_METHOD(TestWidget, call),
+    QMD_TEST_BASE_METHOD(TestWidget, TestHolder, SetTag),
+    QMD_TEST_BASE_METHOD(TestWidget, TestHolder, GetTag),
     // A later row of the same name replaces the earlier one.
-    QMD_METHOD_AS(TestWidget, "replaced", getValue),
-    QMD_METHOD_AS(TestWidget, "replaced", getSerial),
+    QMD_TEST_METHOD_AS(TestWidget, "replaced", getValue),
+    QMD_TEST_METHOD_AS(TestWidget, "replaced", getSerial),
     QMD_METHODS_END(TestWidget),
 };
+
+}  // namespace
+
+const MethodEntry<TestWidget>* const ScriptClass<TestWidget>::kMethods[] = {kRows, nullptr};
+
+TestWidget* ScriptClass<TestWidget>::construct(lua_State* L) {
+    TestWidget::checkArguments(L);
+    return new (std::nothrow) TestWidget(L);
+}
 
 void TestWidget::checkArguments(lua_State* L) {
     if (lua_type(L, 1) == LUA_TSTRING && std::strcmp(lua_tostring(L, 1), "check") == 0) {

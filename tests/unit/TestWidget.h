@@ -9,7 +9,7 @@ extern "C" {
 #include <vector>
 
 #include "TestHolder.h"
-#include "script/MethodEntry.h"
+#include "TestBinding.h"
 
 // Lifecycle record of the binding test classes: "new <serial>" and "delete <serial>".
 extern std::vector<std::string> gTestLog;
@@ -22,9 +22,6 @@ void resetTestObjects();
 // A bound widget class for the binding tests only, with a TestHolder as secondary base.
 class TestWidget : public gcn::Widget, public TestHolder {
   public:
-    static const char kScriptName[];
-    static const MethodEntry<TestWidget> kMethods[];
-
     // Any arguments; "throw" as first argument makes the constructor throw a GUI exception,
     // "nomem" as only argument makes it fail for want of memory.
     explicit TestWidget(lua_State* L);
@@ -60,3 +57,5 @@ class TestWidget : public gcn::Widget, public TestHolder {
     int mValue = 0;
     std::string mArgs;
 };
+
+QMD_SCRIPT_CLASS(TestWidget);

@@ -1,0 +1,33 @@
+#include "platform/AppPaths.h"
+
+#include <cstdio>
+#include <cstring>
+
+char gAppDir[kPathSize] = "";
+
+namespace {
+bool fits(char (&out)[kPathSize], int written) {
+    if (written < 0 || static_cast<std::size_t>(written) >= kPathSize) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool setAppDir(const char* dir) {
+    std::size_t len = std::strlen(dir);
+    if (len >= kPathSize) {
+        return false;
+    }
+    std::memcpy(gAppDir, dir, len + 1);
+    return true;
+}
+
+bool makeScriptPath(char (&out)[kPathSize], const char* name) {
+    return fits(out, std::snprintf(out, kPathSize, "%s%c%s%c%s", gAppDir, '/', "sc", '/', name));
+}
+
+bool makeDataPath(char (&out)[kPathSize], const char* name) {
+    return fits(out, std::snprintf(out, kPathSize, "%s%c%s", gAppDir, '/', name));
+}

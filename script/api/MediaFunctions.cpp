@@ -1,0 +1,142 @@
+#include "script/api/MediaFunctions.h"
+
+extern "C" {
+#include <lauxlib.h>
+}
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "script/api/FrameServices.h"
+#include "script/binding/GuardedFunctions.h"
+#include "script/host/LuaState.h"
+#include "script/binding/ScriptArgs.h"
+
+namespace {
+
+int sdlInit(lua_State* L) {
+    SDL_Init(static_cast<Uint32>(ScriptArgs::checkInt(L, 1)));
+    return 0;
+}
+
+int enableUnicode(lua_State* L) {
+    lua_pushinteger(L, SDL_EnableUNICODE(ScriptArgs::numberArg(L, 1)));
+    return 1;
+}
+
+int enableKeyRepeat(lua_State* L) {
+    int delay = ScriptArgs::numberArg(L, 1);
+    int interval = ScriptArgs::numberArg(L, 2);
+    lua_pushinteger(L, SDL_EnableKeyRepeat(delay, interval));
+    return 1;
+}
+
+int showCursor(lua_State* L) {
+    lua_pushinteger(L, SDL_ShowCursor(ScriptArgs::numberArg(L, 1)));
+    return 1;
+}
+
+int openAudio(lua_State* L) {
+    int frequency = ScriptArgs::numberArg(L, 1);
+    int channels = ScriptArgs::numberArg(L, 2);
+    int chunkSize = ScriptArgs::numberArg(L, 3);
+    lua_pushinteger(L, Mix_OpenAudio(frequency, AUDIO_S16LSB, channels, chunkSize));
+    return 1;
+}
+
+int closeAudio(lua_State*) {
+    Mix_CloseAudio();
+    return 0;
+}
+
+int sdlQuit(lua_State*) {
+    SDL_Quit();
+    return 0;
+}
+
+int setCaption(lua_State* L) {
+    const char* title = luaL_checkstring(L, 1);
+    const char* icon = luaL_checkstring(L, 2);
+    SDL_WM_SetCaption(title, icon);
+    return 0;
+}
+
+int luaDoFile(lua_State* L) {
+    MediaFunctions::doFile(L, luaL_checkstring(L, 1));
+    return 0;
+}
+
+int setVideoMode(lua_State* L) {
+    if (lua_gettop(L) != 4) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    int width = ScriptArgs::toInt(L, 1);
+    int height = ScriptArgs::toInt(L, 2);
+    int bpp = ScriptArgs::toInt(L, 3);
+    Uint32 flags = static_cast<Uint32>(ScriptArgs::toInt(L, 4));
+    lua_pushboolean(L, SDL_SetVideoMode(width, height, bpp, flags) != nullptr);
+    return 1;
+}
+
+int pushEvent(lua_State* L) {
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = static_cast<Uint8>(ScriptArgs::checkInt(L, 1) & 0xFF);
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+int allocateChannels(lua_State* L) {
+    lua_pushinteger(L, Mix_AllocateChannels(ScriptArgs::numberArg(L, 1)));
+    return 1;
+}
+
+int videoDriverName(lua_State* L) {
+    luaL_checkstring(L, 1);
+    char name[256];
+    SDL_VideoDriverName(name, sizeof name);
+    return 0;
+}
+
+int volumeMusic(lua_State* L) {
+    Mix_VolumeMusic(ScriptArgs::checkInt(L, 1));
+    return 0;
+}
+
+int volume(lua_State* L) {
+    Mix_Volume(-1, ScriptArgs::checkInt(L, 1));
+    return 0;
+}
+
+}  // namespace
+
+void MediaFunctions::doFile(lua_State* L, const char* name) {
+    lua_State* thread = lua_newthread(L);
+    if (gFrameServices != nullptr) {
+        gFrameServices->loadScript(name, thread);
+    }
+    LuaState::startThread(thread);
+    lua_pop(L, 1);
+}
+
+void MediaFunctions::registerAll(lua_State* L) {
+    static const luaL_Reg kFunctions[] = {
+        {"S_Init", sdlInit},
+        {"S_EnableUNICODE", enableUnicode},
+        {"S_EnableKeyRepeat", enableKeyRepeat},
+        {"S_ShowCursor", showCursor},
+        {"S_Mix_OpenAudio", openAudio},
+        {"S_Mix_CloseAudio", closeAudio},
+        {"S_Quit", sdlQuit},
+        {"S_WM_SetCaption", setCaption},
+        {"lua_dofile", luaDoFile},
+        {"S_SetVideoMode", setVideoMode},
+        {"SDL_PushEvent", pushEvent},
+        {"S_Mix_AllocateChannels", allocateChannels},
+        {"S_VideoDriverName", videoDriverName},
+        {"S_Mix_VolumeMusic", volumeMusic},
+        {"S_Mix_Volume", volume},
+        {nullptr, nullptr},
+    };
+    GuardedFunctions::registerGlobals(L, kFunctions);
+}

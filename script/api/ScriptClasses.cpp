@@ -1,0 +1,42 @@
+#include "script/api/ScriptClasses.h"
+
+#include "script/api/BoundClasses.h"
+#include "sprites/SpriteManager.h"
+
+// Slots still empty name the class that goes there; fill them in this order (each class
+// declared in BoundClasses.h, its adapter file beside this one).
+
+// By the game's frame, before the frame's own start-up.
+void ScriptClasses::registerGameClasses(lua_State*) {
+    // FindDiffPic
+    // FindDiffContainer
+}
+
+// By registerMediaFunctions, after the SDL and mixer wrappers.
+void ScriptClasses::registerMediaClasses(lua_State*) {
+    // Music
+    // Sound
+}
+
+// By registerPlatformFunctions, after the platform functions.
+void ScriptClasses::registerPlatformClasses(lua_State*) {
+    // TrueType_Font
+}
+
+// By registerFrameFunctions, between SetEnableFPS and init_gui.
+void ScriptClasses::registerFrameClasses(lua_State* L) {
+    ScriptBinding<SpriteManager>::registerClass(L);
+    // Container
+    // SpriteIcon
+    // SpriteButton
+    // TextBox
+    // ImageFont
+    // Window
+    // RadioButton
+    // SpriteContain
+    // SpriteProcess
+    // Label
+    // ScoreLabel
+    // TextField
+    // SpriteSlider
+}

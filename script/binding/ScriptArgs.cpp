@@ -1,0 +1,66 @@
+#include "script/binding/ScriptArgs.h"
+
+extern "C" {
+#include <lauxlib.h>
+}
+#include <cstring>
+
+#include "platform/Truncate.h"
+
+int32_t ScriptArgs::truncate(lua_Number value) {
+    return truncateToInt32(value);
+}
+
+int32_t ScriptArgs::toInt(lua_State* L, int index) {
+    return truncate(lua_tonumber(L, index));
+}
+
+int32_t ScriptArgs::numberArg(lua_State* L, int index) {
+    if (!lua_isnumber(L, index)) {
+        argError(L, index, "bad argument");
+    }
+    return truncate(lua_tonumber(L, index));
+}
+
+int32_t ScriptArgs::checkInt(lua_State* L, int index) {
+    return truncate(checkNumber(L, index));
+}
+
+lua_Number ScriptArgs::checkNumber(lua_State* L, int index) {
+    lua_Number value = lua_tonumber(L, index);
+    if (value == 0 && !lua_isnumber(L, index)) {
+        typeError(L, index, lua_typename(L, LUA_TNUMBER));
+    }
+    return value;
+}
+
+lua_Number ScriptArgs::optNumber(lua_State* L, int index, lua_Number fallback) {
+    return lua_isnoneornil(L, index) ? fallback : checkNumber(L, index);
+}
+
+const char* ScriptArgs::checkString(lua_State* L, int index, std::size_t* length) {
+    const char* text = lua_tolstring(L, index, length);
+    if (text == nullptr) {
+        typeError(L, index, lua_typename(L, LUA_TSTRING));
+    }
+    return text;
+}
+
+int ScriptArgs::argError(lua_State* L, int index, const char* message) {
+    lua_Debug ar;
+    if (lua_getstack(L, 0, &ar) == 0) {
+        return luaL_argerror(L, index, message);
+    }
+    lua_getinfo(L, "n", &ar);
+    if (ar.namewhat == nullptr || std::strcmp(ar.namewhat, "method") != 0) {
+        return luaL_argerror(L, index, message);
+    }
+    return luaL_error(L, "bad argument #%d to '%s' (%s)", index, ar.name != nullptr ? ar.name : "?",
+                      message);
+}
+
+int ScriptArgs::typeError(lua_State* L, int index, const char* expected) {
+    const char* message =
+        lua_pushfstring(L, "%s expected, got %s", expected, luaL_typename(L, index));
+    return argError(L, index, message);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The scheduler's header names the interpreter only by pointer, so engine classes (a widget's
+// sprite event) can reach it without the interpreter's headers.
+struct lua_State;
+
+// Sleeping coroutines, named timers and named events, polled once per frame against the
+// engine clock. Ticks are unsigned 32-bit milliseconds; "passed" means the clock has moved
+// beyond a tick, counted on the wrapping 32-bit difference so that the counter's wrap-around
+// neither ends a wait early nor holds it up.
+class ScriptScheduler {
+  public:
+    // Names hold at most 255 bytes; longer names are refused, never cut into another name.
+    static constexpr std::size_t kNameSize = 256;
+    using Clock = Uint32 (*)();
+
+    ScriptScheduler();
+    // Frees every record without resuming or calling anything; never touches the
+    // interpreter, which may already be closed.
+    ~ScriptScheduler();
+    ScriptScheduler(const ScriptScheduler&) = delete;
+    ScriptScheduler& operator=(const ScriptScheduler&) = delete;
+
+    // Resumes due sleepers, then runs due timers. Called at the top of every frame.
+    void tick();
+
+    // The main interpreter thread, set by the scheduler's owner; without one a tick does nothing.
+    void setInterpreter(lua_State* L) { mInterpreter = L; }
+    lua_State* interpreter() const { return mInterpreter; }
+    // The clock the scheduler reads; by default EngineClock::now.
+    void setClock(Clock clock) { mClock = clock; }
+    Uint32 now() const { return mClock(); }
+
+    // Sleepers. The record holds the registry reference ref that keeps thread alive; the
+    // scheduler releases it when it frees the record after the wake. False (nothing kept)
+    // when memory runs out.
+    bool addSleeper(lua_State* thread, int ref, Uint32 wakeTick);
+    std::size_t sleeperCount() const { return mSleepers.size(); }
+
+    // Timers. setTimer restarts an existing timer in place (interval, last tick = now,
+    // active) or appends a new one; false for a name that is too long or out of memory.
+    bool setTimer(std::string_view name, int32_t interval);
+    // Marks the first timer of that name inactive; it is removed at the next tick.
+    void killTimer(std::string_view name);
+    std::size_t timerCount() const { return mTimers.size(); }
+    bool timerActive(std::string_view name) const;
+
+    // Events. createEvent is false when the name exists or is too long; deleteEvent is
+    // false when no event has the name; setEvent is false when no event has the name.
+    bool createEvent(std::string_view name, lua_State* owner);
+    bool deleteEvent(std::string_view name);
+    bool setEvent(std::string_view name, bool signalled);
+    bool eventExists(std::string_view name) const;
+    // Whether the event was signalled; false for a missing event.
+    bool eventSignalled(std::string_view name) const;
+    std::size_t eventCount() const { return mEvents.size(); }
+
+  private:
+    struct Name {
+        char text[kNameSize];
+        std::size_t length;
+
+        bool assign(std::string_view name);
+        bool equals(std::string_view name) const;
+    };
+
+    struct Sleeper {
+        Uint32 wake;
+        lua_State* thread;
+        int ref;
+    };
+
+    struct Timer {
+        Name name;
+        Uint32 last;
+        int32_t interval;
+        bool active;
+    };
+
+    struct Event {
+        Name name;
+        bool signalled;
+        unsigned char enabled;
+        lua_State* owner;
+    };
+
+    void wakeSleepers(lua_State* L);
+    void runTimers(lua_State* L);
+    Timer* findTimer(std::string_view name);
+    std::vector<Event>::iterator findEvent(std::string_view name);
+    std::vector<Event>::const_iterator findEvent(std::string_view name) const;
+
+    std::vector<Sleeper> mSleepers;
+    std::vector<Timer> mTimers;
+    std::vector<Event> mEvents;
+    lua_State* mInterpreter = nullptr;
+    Clock mClock;
+};
+
+extern ScriptScheduler* gScheduler;
