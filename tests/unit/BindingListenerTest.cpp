@@ -276,6 +276,49 @@ void runUnprotectedEvent(const char* script, bool move) {
     std::exit(0);
 }
 
+TEST_F(ListenerBridge, ACallbackFailingInsideABoundMethodFailsThatMethodAfterTheGui) {
+    // requestFocus makes the GUI call OnFocusAction; its error is raised by requestFocus once
+    // the GUI has returned, so the script's pcall catches it and the program goes on.
+    ASSERT_EQ(frame->exec(R"(
+        top = TestContainer(); top:setSize(64, 64); SetTopContainer(top)
+        w = TestWidget(); w:setSize(20, 20); top:add(w, 0, 0)
+        v = TestWidget(); v:setSize(20, 20); top:add(v, 30, 0)
+    )"),
+              "");
+    for (const char* name : {"w", "v"}) {
+        auto* widget = frame->global<TestWidget>(name);
+        widget->setFocusable(true);
+        widget->setActionEventId(name);
+        widget->addFocusListener(frame);
+    }
+    EXPECT_EQ(frame->exec(R"(
+        function OnFocusAction(id, gained) error("refused " .. id, 0) end
+        local ok, err = pcall(function() w:requestFocus() end)
+        assert(not ok and err == "refused w", tostring(err))
+        -- The next call is not blamed for the earlier error.
+        function OnFocusAction(id, gained) end
+        v:requestFocus()
+        assert(v:getValue() == 0)
+    )"),
+              "");
+    EXPECT_TRUE(frame->global<TestWidget>("v")->isFocused());
+}
+
+TEST_F(ListenerBridge, AnObjectDeletedByTheEngineIsNeverReachedThroughItsScriptValue) {
+    ASSERT_EQ(frame->exec("w = TestWidget(); setLuaDel(w, false); w:setValue(5)"), "");
+    auto* widget = frame->global<TestWidget>("w");
+    delete widget;  // the engine's own deletion, not the collector's
+    EXPECT_EQ(frame->exec("w:getValue()"),
+              "[string \"w:getValue()\"]:1: TestWidget object was deleted");
+    EXPECT_EQ(frame->exec("assert(tostring(w) == 'TestWidget ((nil))')"), "");
+    // A new object, very likely at the same address, gets a value of its own.
+    ASSERT_EQ(
+        frame->exec("n = TestWidget(); assert(not rawequal(n, w)); assert(n:getValue() == 0)"), "");
+    EXPECT_EQ(frame->exec("w:getValue()"),
+              "[string \"w:getValue()\"]:1: TestWidget object was deleted");
+    EXPECT_EQ(frame->exec("collectgarbage(); collectgarbage(); assert(n:getValue() == 0)"), "");
+}
+
 TEST(ListenerBridgeDeathTest, AMissingCallbackEndsTheProgramAtTheFirstEvent) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runUnprotectedEvent("function OnMousePress() end", true),

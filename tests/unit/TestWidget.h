@@ -9,6 +9,7 @@ extern "C" {
 #include <vector>
 
 #include "TestHolder.h"
+#include "platform/ScriptLink.h"
 #include "TestBinding.h"
 
 // Lifecycle record of the binding test classes: "new <serial>" and "delete <serial>".
@@ -20,7 +21,7 @@ extern int gNextTestSerial;
 void resetTestObjects();
 
 // A bound widget class for the binding tests only, with a TestHolder as secondary base.
-class TestWidget : public gcn::Widget, public TestHolder {
+class TestWidget : public gcn::Widget, public TestHolder, public ScriptLink {
   public:
     // Any arguments; "throw" as first argument makes the constructor throw a GUI exception,
     // "nomem" as only argument makes it fail for want of memory.
