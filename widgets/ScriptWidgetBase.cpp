@@ -183,14 +183,19 @@ void ScriptWidgetBase::setForegroundColor(int r, int g, int b, int alpha) {
     widget().setForegroundColor(gcn::Color(r, g, b, alpha));
 }
 
-// The library's lists already append on add and remove every occurrence on remove.
+// The library's lists already append on add and remove every occurrence on remove. A null
+// listener would be called when the event comes: it is not added.
 
 void ScriptWidgetBase::addActionListener(void* listener) {
-    widget().addActionListener(static_cast<gcn::ActionListener*>(listener));
+    if (listener != nullptr) {
+        widget().addActionListener(static_cast<gcn::ActionListener*>(listener));
+    }
 }
 
 void ScriptWidgetBase::addKeyListener(void* listener) {
-    widget().addKeyListener(static_cast<gcn::KeyListener*>(listener));
+    if (listener != nullptr) {
+        widget().addKeyListener(static_cast<gcn::KeyListener*>(listener));
+    }
 }
 
 void ScriptWidgetBase::removeKeyListener(void* listener) {
@@ -198,11 +203,15 @@ void ScriptWidgetBase::removeKeyListener(void* listener) {
 }
 
 void ScriptWidgetBase::addMouseListener(void* listener) {
-    widget().addMouseListener(static_cast<gcn::MouseListener*>(listener));
+    if (listener != nullptr) {
+        widget().addMouseListener(static_cast<gcn::MouseListener*>(listener));
+    }
 }
 
 void ScriptWidgetBase::addFocusListener(void* listener) {
-    widget().addFocusListener(static_cast<gcn::FocusListener*>(listener));
+    if (listener != nullptr) {
+        widget().addFocusListener(static_cast<gcn::FocusListener*>(listener));
+    }
 }
 
 void ScriptWidgetBase::removeFocusListener(void* listener) {

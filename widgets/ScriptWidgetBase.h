@@ -91,8 +91,8 @@ class ScriptWidgetBase : public ScriptLink {
     void setForegroundColor(int r, int g, int b, int alpha = 255);
 
     // Listener lists, with listener addresses as scripts hold them (the GameFrame's listener
-    // addresses, unchecked, not owned). Adding appends (twice means delivered twice);
-    // removing removes every occurrence.
+    // addresses, unchecked, not owned). Adding appends (twice means delivered twice; null is
+    // not added); removing removes every occurrence.
     void addActionListener(void* listener);
     void addKeyListener(void* listener);
     void removeKeyListener(void* listener);

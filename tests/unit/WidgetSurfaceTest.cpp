@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ProbeWidget.h"
 #include "WidgetTestScreen.h"
 #include "widgets/Container.h"
+#include "widgets/SpriteContain.h"
+#include "widgets/Window.h"
 
 namespace {
 
@@ -158,6 +161,14 @@ TEST_F(WidgetSurfaceTest, ListenerAddressesAsScriptsHoldThem) {
     EXPECT_EQ(mWidget._getFocusListeners().size(), 2u);
     engine.removeFocusListener(focus);
     EXPECT_TRUE(mWidget._getFocusListeners().empty());
+    // Null addresses (no frame) are not added.
+    engine.addKeyListener(nullptr);
+    engine.addActionListener(nullptr);
+    engine.addMouseListener(nullptr);
+    engine.addFocusListener(nullptr);
+    EXPECT_EQ(mWidget._getKeyListeners().size(), 1u);
+    EXPECT_EQ(mWidget._getMouseListeners().size(), 2u);
+    EXPECT_TRUE(mWidget._getFocusListeners().empty());
     engine.sendKeyEvent(1);
     EXPECT_EQ(frame.mKeys, 1);
     engine.removeKeyListener(key);
@@ -202,3 +213,10 @@ TEST_F(WidgetSurfaceTest, FocusOutsideAndInsideTheTree) {
     mWidget.setFocusable(false);  // drops the focus first
     EXPECT_FALSE(mWidget.isFocused());
 }
+
+// Scripts reach every widget class through one ScriptLink and one ScriptWidgetBase.
+static_assert(std::is_convertible_v<Container*, ScriptLink*>);
+static_assert(std::is_convertible_v<SpriteContain*, ScriptLink*>);
+static_assert(std::is_convertible_v<Window*, ScriptLink*>);
+static_assert(std::is_convertible_v<Window*, ScriptWidgetBase*>);
+static_assert(std::is_convertible_v<ProbeWidget*, ScriptWidgetBase*>);
