@@ -19,7 +19,11 @@ bool EngineClock::isVirtual() {
 }
 
 void EngineClock::advanceFrame() {
+    advanceVirtual(kVirtualFrameMs);
+}
+
+void EngineClock::advanceVirtual(Uint32 ms) {
     if (gVirtualClock) {
-        gVirtualNow += kVirtualFrameMs;
+        gVirtualNow += ms;
     }
 }

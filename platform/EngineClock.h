@@ -16,4 +16,6 @@ class EngineClock {
     static bool isVirtual();
     // Called at the top of every frame; moves the virtual clock by one frame.
     static void advanceFrame();
+    // Moves the virtual clock by ms (tests that need times between frames).
+    static void advanceVirtual(Uint32 ms);
 };

@@ -1,0 +1,5 @@
+#include "widgets/Container.h"
+
+Container::Container() {
+    setOpaque(false);
+}
