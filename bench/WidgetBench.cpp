@@ -20,7 +20,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/EngineClock.h"
-#include "runtime/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"

@@ -4,6 +4,12 @@
 // class's adapter file (<Class>Adapter.cpp beside this file). ScriptClasses registers them.
 #include "script/binding/ScriptBinding.h"
 
+class Container;
+class SpriteContain;
 class SpriteManager;
+class Window;
 
 QMD_SCRIPT_CLASS(SpriteManager);
+QMD_SCRIPT_CLASS(Container);
+QMD_SCRIPT_CLASS(SpriteContain);
+QMD_SCRIPT_CLASS(Window);

@@ -2,6 +2,9 @@
 
 #include "script/api/BoundClasses.h"
 #include "sprites/SpriteManager.h"
+#include "widgets/Container.h"
+#include "widgets/SpriteContain.h"
+#include "widgets/Window.h"
 
 // Slots still empty name the class that goes there; fill them in this order (each class
 // declared in BoundClasses.h, its adapter file beside this one).
@@ -26,14 +29,14 @@ void ScriptClasses::registerPlatformClasses(lua_State*) {
 // By registerFrameFunctions, between SetEnableFPS and init_gui.
 void ScriptClasses::registerFrameClasses(lua_State* L) {
     ScriptBinding<SpriteManager>::registerClass(L);
-    // Container
+    ScriptBinding<Container>::registerClass(L);
     // SpriteIcon
     // SpriteButton
     // TextBox
     // ImageFont
-    // Window
+    ScriptBinding<Window>::registerClass(L);
     // RadioButton
-    // SpriteContain
+    ScriptBinding<SpriteContain>::registerClass(L);
     // SpriteProcess
     // Label
     // ScoreLabel
