@@ -12,7 +12,9 @@ struct Span {
     int x1;  // exclusive
 };
 
-int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int clampInt(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 // The sample columns whose centres lie in [a, b) at the given scale.
 Span sampleSpan(double a, double b, int scale) {
@@ -93,9 +95,13 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return Rgb{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
-Rgb lighter(Rgb c, double t) { return mix(c, Rgb{255, 255, 255}, t); }
+Rgb lighter(Rgb c, double t) {
+    return mix(c, Rgb{255, 255, 255}, t);
+}
 
-Rgb darker(Rgb c, double t) { return mix(c, Rgb{0, 0, 0}, t); }
+Rgb darker(Rgb c, double t) {
+    return mix(c, Rgb{0, 0, 0}, t);
+}
 
 Rgb hex(unsigned value) {
     return Rgb{static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
@@ -179,7 +185,9 @@ void fillShapes(const std::vector<std::vector<std::vector<Pt>>>& shapes, int sca
 
 }  // namespace
 
-void Canvas::fill(Rgb c) { rect(0, 0, mWidth, mHeight, c, 1.0); }
+void Canvas::fill(Rgb c) {
+    rect(0, 0, mWidth, mHeight, c, 1.0);
+}
 
 void Canvas::polygon(const std::vector<Pt>& points, Rgb c, double alpha) {
     contours({points}, c, alpha);
@@ -214,8 +222,7 @@ std::vector<Pt> Canvas::roundRectPoints(double x, double y, double w, double h, 
     return pts;
 }
 
-void Canvas::roundRect(double x, double y, double w, double h, double radius, Rgb c,
-                       double alpha) {
+void Canvas::roundRect(double x, double y, double w, double h, double radius, Rgb c, double alpha) {
     polygon(roundRectPoints(x, y, w, h, radius), c, alpha);
 }
 
@@ -248,8 +255,7 @@ void Canvas::pie(double cx, double cy, double r, double from, double to, Rgb c, 
     polygon(pts, c, alpha);
 }
 
-void Canvas::line(double x1, double y1, double x2, double y2, double width, Rgb c,
-                  double alpha) {
+void Canvas::line(double x1, double y1, double x2, double y2, double width, Rgb c, double alpha) {
     polyline({{x1, y1}, {x2, y2}}, width, c, alpha);
 }
 
@@ -343,10 +349,10 @@ SDL_Surface* Canvas::toSurface() const {
         for (int x = 0; x < mWidth; ++x) {
             double sum[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < mScale; ++sy) {
-                const float* p = &mSamples[(static_cast<std::size_t>(y * mScale + sy) *
-                                                mSampleWidth +
-                                            static_cast<std::size_t>(x) * mScale) *
-                                           4];
+                const float* p =
+                    &mSamples[(static_cast<std::size_t>(y * mScale + sy) * mSampleWidth +
+                               static_cast<std::size_t>(x) * mScale) *
+                              4];
                 for (int sx = 0; sx < mScale; ++sx, p += 4) {
                     sum[0] += p[0];
                     sum[1] += p[1];

@@ -53,8 +53,7 @@ class Canvas {
     // A pie slice; angles in degrees, counter-clockwise from the positive x axis (y up).
     void pie(double cx, double cy, double r, double from, double to, Rgb c, double alpha = 1.0);
     // A line of the given width with round ends.
-    void line(double x1, double y1, double x2, double y2, double width, Rgb c,
-              double alpha = 1.0);
+    void line(double x1, double y1, double x2, double y2, double width, Rgb c, double alpha = 1.0);
     void polyline(const std::vector<Pt>& points, double width, Rgb c, double alpha = 1.0,
                   bool closed = false);
     // A quadratic curve from a to b bent towards control, drawn as a line.
@@ -64,8 +63,8 @@ class Canvas {
                           double alpha = 1.0);
 
     // A polygon whose rows blend from top (at y0) to bottom (at y1).
-    void gradientPolygon(const std::vector<Pt>& points, Rgb top, Rgb bottom, double y0,
-                         double y1, double alpha = 1.0);
+    void gradientPolygon(const std::vector<Pt>& points, Rgb top, Rgb bottom, double y0, double y1,
+                         double alpha = 1.0);
 
     // Shapes with an outline of width ow around them (the outline is drawn first, grown by
     // ow, and the shape on top).

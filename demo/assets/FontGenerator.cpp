@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kRows = 9;      // 7 rows of capitals and two of descenders
+constexpr int kRows = 9;  // 7 rows of capitals and two of descenders
 constexpr int kSpaceWidth = 3;
 
 // The letters, '#' for ink, rows separated by '|'; rows left out at the end are empty.
@@ -30,7 +30,7 @@ const struct {
     {'-', ".....|.....|.....|#####|.....|.....|....."},
     {'.', ".....|.....|.....|.....|.....|.....|..#.."},
     {'/', ".....|....#|...#.|..#..|.#...|#....|....."},
-    {'0', ".###.|#...#|#..##|#.#.#|##..#|#...#|.###."},
+    {'0', ".###.|#...#|#...#|#...#|#...#|#...#|.###."},
     {'1', "..#..|.##..|..#..|..#..|..#..|..#..|.###."},
     {'2', ".###.|#...#|....#|...#.|..#..|.#...|#####"},
     {'3', "#####|...#.|..#..|...#.|....#|#...#|.###."},
@@ -150,7 +150,9 @@ const std::map<unsigned char, std::vector<std::string>>& letters() {
     return table;
 }
 
-int border(const FontGenerator::Style& style) { return style.outline ? 1 : 0; }
+int border(const FontGenerator::Style& style) {
+    return style.outline ? 1 : 0;
+}
 
 // The width of a glyph's cell: its ink, the outline and one column of space when there is
 // no outline.
@@ -241,7 +243,9 @@ FontGenerator::Style FontGenerator::darkStyle() {
     return Style{1, false, Rgb{58, 46, 74}, Rgb{58, 46, 74}, Rgb{0, 0, 0}};
 }
 
-int FontGenerator::textHeight(const Style& style) { return kRows * style.scale + 2 * border(style); }
+int FontGenerator::textHeight(const Style& style) {
+    return kRows * style.scale + 2 * border(style);
+}
 
 int FontGenerator::textWidth(const std::string& text, const Style& style) {
     int width = 0;
@@ -290,8 +294,8 @@ SDL_Surface* FontGenerator::sheet(const Style& style, int maxWidth) {
         width = std::max(width, x);
     }
     const int height = y + cellHeight + 1;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF,
-                                          0x0000FF00, 0x00FF0000, 0xFF000000);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
+                                          0x00FF0000, 0xFF000000);
     fillRect(s, 0, 0, width, height, kSeparator);
     SDL_LockSurface(s);
     for (std::size_t i = 0; i < chars.size(); ++i) {

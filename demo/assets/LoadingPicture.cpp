@@ -43,7 +43,8 @@ SDL_Surface* LoadingPicture::draw() {
         SDL_FreeSurface(picture);
     }
     FontGenerator::Style title = FontGenerator::bigStyle();
-    centredText(screen, 34, "Quelmarind", title);
+    title.scale = 3;
+    centredText(screen, 28, "Quelmarind", title);
     centredText(screen, 262, "spot the difference", FontGenerator::smallStyle());
     FontGenerator::Style faint = FontGenerator::smallStyle();
     faint.top = hex(0xB8B0E0);

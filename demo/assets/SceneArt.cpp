@@ -14,7 +14,9 @@ const Rgb kLeaf = hex(0x3F9A3A);
 const Rgb kBark = hex(0x7A5230);
 
 // Outline colour of a fill colour.
-Rgb edge(Rgb c) { return darker(c, 0.55); }
+Rgb edge(Rgb c) {
+    return darker(c, 0.55);
+}
 
 // A small deterministic random source for background details.
 class Dice {
@@ -76,9 +78,7 @@ class Pen {
         c.outlinedRoundRect(std::min(X(dx), X(dx + w)), Y(dy), S(w), S(h), S(r), col, edge(col),
                             ow);
     }
-    void poly(std::initializer_list<Pt> rel, Rgb col, double a = 1) {
-        c.polygon(pts(rel), col, a);
-    }
+    void poly(std::initializer_list<Pt> rel, Rgb col, double a = 1) { c.polygon(pts(rel), col, a); }
     void opoly(std::initializer_list<Pt> rel, Rgb col, double ow = 0.8) {
         c.outlinedPolygon(pts(rel), col, edge(col), ow);
     }
@@ -172,8 +172,8 @@ void moon(Pen& p, const SceneItem& it) {
     auto inside = [](Pt q, Pt c, double radius) {
         return (q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y) < radius * radius;
     };
-    std::vector<Pt> crescent = arcWhere(Canvas::ellipsePoints(o.x, o.y, r, r),
-                                        [&](Pt q) { return !inside(q, cut, rc); });
+    std::vector<Pt> crescent =
+        arcWhere(Canvas::ellipsePoints(o.x, o.y, r, r), [&](Pt q) { return !inside(q, cut, rc); });
     std::vector<Pt> inner = arcWhere(Canvas::ellipsePoints(cut.x, cut.y, rc, rc),
                                      [&](Pt q) { return inside(q, o, r); });
     crescent.insert(crescent.end(), inner.rbegin(), inner.rend());
@@ -242,7 +242,7 @@ void palm(Pen& p, const SceneItem& it) {
     }
     const Pt top{10, -50};
     // End point and bend of each frond, relative to the top of the trunk.
-    const double leaves[][4] = {{-26, 10, -14, -8}, {-20, 18, -12, 0}, {26, 12, 14, -8},
+    const double leaves[][4] = {{-26, 10, -14, -8}, {-20, 18, -12, 0},  {26, 12, 14, -8},
                                 {24, 20, 18, 2},    {-8, -12, -6, -12}, {12, -12, 6, -12}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& l : leaves) {
@@ -262,7 +262,20 @@ void house(Pen& p, const SceneItem& it) {
     p.rect(-24, -34, 48, 4, darker(wall, 0.12));
     p.opoly({{-30, -32}, {0, -56}, {30, -32}}, roof, 1.0);
     p.poly({{-24, -36}, {0, -53}, {0, -49}, {-19, -36}}, lighter(roof, 0.15));
-    const Rgb glass = it.variant == 1 ? hex(0xFFD75A) : hex(0xA8D8F0);
+    if (it.variant & 2) {
+        p.poly({{-30, -32},
+                {0, -56},
+                {30, -32},
+                {25, -33},
+                {18, -37},
+                {12, -35},
+                {4, -41},
+                {-6, -38},
+                {-14, -41},
+                {-22, -35}},
+               hex(0xFAFCFF));
+    }
+    const Rgb glass = (it.variant & 1) ? hex(0xFFD75A) : hex(0xA8D8F0);
     for (int i = 0; i < 2; ++i) {
         const double wx = i == 0 ? -19 : 8;
         p.orrect(wx, -27, 11, 10, 0.5, glass, 1.0);
@@ -342,7 +355,9 @@ void kite(Pen& p, const SceneItem& it) {
     p.curve({0, 14}, {6, 24}, {-2, 34}, 0.8, hex(0x555555));
     const double bows[][2] = {{2.5, 21}, {1.5, 28}};
     for (const auto& b : bows) {
-        p.poly({{b[0] - 2.5, b[1] - 1.5}, {b[0] + 2.5, b[1] + 1.5}, {b[0] + 2.5, b[1] - 1.5},
+        p.poly({{b[0] - 2.5, b[1] - 1.5},
+                {b[0] + 2.5, b[1] + 1.5},
+                {b[0] + 2.5, b[1] - 1.5},
                 {b[0] - 2.5, b[1] + 1.5}},
                it.c2);
     }
@@ -418,7 +433,10 @@ void crab(Pen& p, const SceneItem& it) {
             p.line(side * (6 + l * 2), -4, side * (11 + l * 2), 0, 1.2, edge(it.c1));
         }
         p.line(side * 8, -7, side * 12, -12, 1.6, edge(it.c1));
-        p.opoly({{side * 10.0, -12}, {side * 15.0, -16}, {side * 15.5, -11}, {side * 13.0, -13},
+        p.opoly({{side * 10.0, -12},
+                 {side * 15.0, -16},
+                 {side * 15.5, -11},
+                 {side * 13.0, -13},
                  {side * 12.0, -10}},
                 it.c1, 0.7);
         p.line(side * 2.5, -9, side * 3.5, -13, 0.8, kInk);
@@ -527,9 +545,9 @@ void teddy(Pen& p, const SceneItem& it) {
 }
 
 void car(Pen& p, const SceneItem& it) {
-    p.opoly({{-23, -5}, {-23, -13}, {-14, -14}, {-8, -22}, {9, -22}, {15, -14}, {23, -12},
-             {23, -5}},
-            it.c1, 1.0);
+    p.opoly(
+        {{-23, -5}, {-23, -13}, {-14, -14}, {-8, -22}, {9, -22}, {15, -14}, {23, -12}, {23, -5}},
+        it.c1, 1.0);
     p.poly({{-6, -20}, {0, -20}, {0, -14}, {-11, -14}}, hex(0xBFE6F5));
     p.poly({{2, -20}, {8, -20}, {12, -14}, {2, -14}}, hex(0xBFE6F5));
     p.rect(-23, -10, 46, 1.2, lighter(it.c1, 0.3));
@@ -792,8 +810,8 @@ void heart(Pen& p, const SceneItem& it) {
     for (int i = 0; i < 40; ++i) {
         const double t = 2 * kPi * i / 40;
         const double hx = 16 * std::pow(std::sin(t), 3);
-        const double hy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
-                          std::cos(4 * t);
+        const double hy =
+            13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
         pts.push_back(p.P(hx * 0.32, -hy * 0.32));
     }
     p.c.outlinedPolygon(pts, it.c1, edge(it.c1), 0.7);
@@ -816,8 +834,8 @@ void hills(Canvas& c, double base, double amp, double phase, Rgb top, Rgb bottom
     const double w = c.width();
     for (int i = 0; i <= 48; ++i) {
         const double x = w * i / 48;
-        pts.push_back(Pt{x, base - amp * (0.6 * std::sin(x / 37 + phase) +
-                                          0.4 * std::sin(x / 17 + phase * 2))});
+        pts.push_back(Pt{
+            x, base - amp * (0.6 * std::sin(x / 37 + phase) + 0.4 * std::sin(x / 17 + phase * 2))});
     }
     pts.push_back(Pt{w, c.height() + 1.0});
     pts.push_back(Pt{0, c.height() + 1.0});

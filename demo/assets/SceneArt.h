@@ -15,7 +15,7 @@ enum class Thing {
     Tree,          // base; 40 high; variant 1: fruit of colour c2
     Pine,          // base; 52 high; variant 1: snow on the branches
     Palm,          // base; 60 high; flip bends it left
-    House,         // base; 56 wide; c1 walls, c2 roof; variant 1: lit windows
+    House,         // base; 56 wide; c1 walls, c2 roof; variant +1: lit windows, +2: snow
     Flower,        // base; 14 high; c1 petals, c2 heart
     Bush,          // base; 30 wide
     Fence,         // base; 44 wide

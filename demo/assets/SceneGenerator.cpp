@@ -17,7 +17,9 @@ SceneItem item(const char* id, Thing thing, double x, double y, double s, unsign
     return SceneItem{id, thing, x, y, s, hex(c1), hex(c2), variant, flip};
 }
 
-SceneChange removed(const char* id) { return SceneChange{K::Remove, id}; }
+SceneChange removed(const char* id) {
+    return SceneChange{K::Remove, id};
+}
 
 SceneChange added(const SceneItem& what, const char* after = nullptr) {
     SceneChange c{K::Add, after};
@@ -66,7 +68,7 @@ std::vector<SceneSpec> makeScenes() {
             item("tree1", Thing::Tree, 28, 120, 1.15, 0x4CA64A, 0xE53935, 1),
             item("bush", Thing::Bush, 74, 126, 1.0, 0x3F9A3A, 0xD81B60, 1),
             item("house", Thing::House, 122, 112, 1.0, 0xF5E6C8, 0xD9534F),
-            item("tree2", Thing::Tree, 184, 108, 0.9, 0x2E8B3E),
+            item("tree2", Thing::Tree, 190, 108, 0.9, 0x2E8B3E),
             item("fence", Thing::Fence, 210, 134, 1.0, 0xF4F1EA),
             item("flower1", Thing::Flower, 16, 142, 1.1, 0xF06292, 0xFFD54A),
             item("flower2", Thing::Flower, 46, 146, 1.0, 0xFFEB3B, 0xF57C00),
@@ -120,11 +122,11 @@ std::vector<SceneSpec> makeScenes() {
             item("rock2", Thing::Rock, 178, 147, 1.0, 0x7E7A76),
             item("chest", Thing::Chest, 140, 147, 1.0, 0x8B5A2B, 0xE0B030),
             item("star", Thing::Starfish, 88, 140, 0.8, 0xFF7043, 0xFFCCBC),
-            item("fish1", Thing::Fish, 62, 50, 1.0, 0xFF8C1A, 0xFFFFFF),
+            item("fish1", Thing::Fish, 66, 46, 1.0, 0xFF8C1A, 0xFFFFFF),
             item("fish2", Thing::Fish, 172, 40, 1.0, 0x3A7BD5, 0xFFD54A, 0, true),
             item("fish3", Thing::Fish, 124, 92, 0.9, 0xFFD23F, 0x3A3A3A, 0, true),
             item("fish4", Thing::Fish, 206, 96, 0.7, 0xF06292, 0xFFFFFF),
-            item("jelly", Thing::Jellyfish, 28, 78, 0.9, 0xCE93D8),
+            item("jelly", Thing::Jellyfish, 26, 92, 0.9, 0xCE93D8),
             item("bubble1", Thing::Bubble, 100, 34, 1.5, 0xFFFFFF),
             item("bubble2", Thing::Bubble, 106, 22, 1.3, 0xFFFFFF),
             item("bubble3", Thing::Bubble, 98, 10, 1.7, 0xFFFFFF),
@@ -151,9 +153,9 @@ std::vector<SceneSpec> makeScenes() {
             item("train", Thing::Train, 120, 112, 0.9, 0x2E8B57, 0xF39C12),
             item("teddy", Thing::Teddy, 36, 130, 1.0, 0xB5793E, 0xE53935),
             item("ball", Thing::Ball, 68, 106, 1.0, 0xFFD54A, 0xE53935),
-            item("rocket", Thing::Rocket, 204, 120, 1.0, 0xF2F2F2, 0xE74C3C),
+            item("rocket", Thing::Rocket, 194, 120, 1.0, 0xF2F2F2, 0xE74C3C),
             item("drum", Thing::Drum, 162, 136, 0.9, 0xE53935, 0xFFD54A),
-            item("car", Thing::Car, 112, 146, 1.0, 0x3A7BD5),
+            item("car", Thing::Car, 124, 146, 1.0, 0x3A7BD5),
         },
         {
             removed("duck"),
@@ -170,10 +172,10 @@ std::vector<SceneSpec> makeScenes() {
         Backdrop::Winter,
         {
             item("pine1", Thing::Pine, 20, 122, 1.0, 0x2E7D4F, 0, 1),
-            item("house", Thing::House, 64, 112, 0.9, 0xC9A27E, 0x7A4A3A),
-            item("pine2", Thing::Pine, 150, 108, 0.8, 0x357F58, 0, 1),
+            item("house", Thing::House, 64, 112, 0.9, 0xC9A27E, 0x7A4A3A, 2),
+            item("pine2", Thing::Pine, 158, 108, 0.8, 0x357F58, 0, 1),
             item("pine3", Thing::Pine, 222, 120, 1.1, 0x2E7D4F, 0, 1),
-            item("bird", Thing::Bird, 186, 62, 1.2, 0x37324A),
+            item("bird", Thing::Bird, 202, 52, 1.2, 0x37324A),
             item("flake1", Thing::Snowflake, 100, 22, 1.3, 0xFFFFFF),
             item("flake2", Thing::Snowflake, 160, 32, 1.2, 0xFFFFFF),
             item("flake3", Thing::Snowflake, 212, 18, 1.4, 0xFFFFFF),
@@ -186,7 +188,7 @@ std::vector<SceneSpec> makeScenes() {
             removed("pine2"),
             added(item("flake5", Thing::Snowflake, 60, 26, 1.6, 0xFFFFFF)),
             moved("sled", -14, 0),
-            resized("house", 1.08),
+            resized("house", 1.2),
             removed("bird"),
         },
     });
@@ -285,7 +287,7 @@ std::vector<SceneSpec> makeScenes() {
             item("flower1", Thing::Flower, 82, 142, 1.2, 0xF06292, 0xFFEB3B),
             item("flower2", Thing::Flower, 222, 140, 1.2, 0x7E57C2, 0xFFEB3B),
             item("flower3", Thing::Flower, 206, 146, 1.0, 0xFFEB3B, 0xF57C00),
-            item("butterfly", Thing::Butterfly, 110, 66, 1.1, 0x42A5F5, 0xFFFFFF),
+            item("butterfly", Thing::Butterfly, 120, 62, 1.1, 0x42A5F5, 0xFFFFFF),
             item("bee", Thing::Bee, 214, 90, 1.3, 0xFFC107),
         },
         {
@@ -319,7 +321,7 @@ std::vector<SceneSpec> makeScenes() {
         {
             recoloured("kite", 0xE53935),
             removed("bird"),
-            added(item("flower", Thing::Flower, 164, 140, 1.3, 0xAB47BC, 0xFFEB3B)),
+            added(item("flower", Thing::Flower, 150, 140, 1.3, 0xAB47BC, 0xFFEB3B)),
             moved("mush", 12, 0),
             resized("rock", 1.4),
         },
@@ -487,8 +489,8 @@ bool SceneGenerator::writeAll(const std::string& dir, std::string& error) {
         SDL_Surface* twin = render(spec, true);
         const std::vector<DiffRect> rects = findDifferences(picture, twin, kMergeDistance);
         const std::string stem = dir + "/" + spec.name;
-        const bool written = PngWriter::save(picture, stem + ".png") &&
-                             PngWriter::save(twin, stem + "_diff.png");
+        const bool written =
+            PngWriter::save(picture, stem + ".png") && PngWriter::save(twin, stem + "_diff.png");
         SDL_FreeSurface(picture);
         SDL_FreeSurface(twin);
         if (!written) {
@@ -506,11 +508,10 @@ bool SceneGenerator::writeAll(const std::string& dir, std::string& error) {
             return false;
         }
         std::ostringstream xml;
-        xml << "<?xml version=\"1.0\"?>\n<diffs w=\"" << kWidth << "\" h=\"" << kHeight
-            << "\">\n";
+        xml << "<?xml version=\"1.0\"?>\n<diffs w=\"" << kWidth << "\" h=\"" << kHeight << "\">\n";
         for (const DiffRect& r : rects) {
-            xml << "  <diff x=\"" << r.x << "\" y=\"" << r.y << "\" w=\"" << r.w << "\" h=\""
-                << r.h << "\"/>\n";
+            xml << "  <diff x=\"" << r.x << "\" y=\"" << r.y << "\" w=\"" << r.w << "\" h=\"" << r.h
+                << "\"/>\n";
         }
         xml << "</diffs>\n";
         if (!writeText(stem + ".xml", xml.str())) {

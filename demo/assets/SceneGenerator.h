@@ -56,8 +56,7 @@ class SceneGenerator {
     // The rectangles around the groups of pixels in which the two same-sized surfaces
     // differ; pixels closer than mergeDistance belong to one group. Ordered top to bottom,
     // then left to right.
-    static std::vector<DiffRect> findDifferences(SDL_Surface* a, SDL_Surface* b,
-                                                 int mergeDistance);
+    static std::vector<DiffRect> findDifferences(SDL_Surface* a, SDL_Surface* b, int mergeDistance);
     // Writes every scene into dir; false with a message when a file cannot be written or a
     // twin does not differ in as many places as it has changes.
     static bool writeAll(const std::string& dir, std::string& error);

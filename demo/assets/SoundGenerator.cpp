@@ -10,7 +10,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = SoundGenerator::kRate;
 
-double noteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteFrequency(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // A deterministic noise source.
 class Noise {
@@ -157,17 +159,46 @@ std::vector<std::int16_t> music() {
     };
     const Note melody[] = {
         // Bar 1-2
-        {0, 1, 72}, {1, 0.5, 76}, {1.5, 0.5, 79}, {2, 1, 81}, {3, 1, 79},
-        {4, 1, 76}, {5, 0.5, 77}, {5.5, 0.5, 76}, {6, 1.5, 72}, {7.5, 0.5, 74},
+        {0, 1, 72},
+        {1, 0.5, 76},
+        {1.5, 0.5, 79},
+        {2, 1, 81},
+        {3, 1, 79},
+        {4, 1, 76},
+        {5, 0.5, 77},
+        {5.5, 0.5, 76},
+        {6, 1.5, 72},
+        {7.5, 0.5, 74},
         // Bar 3-4
-        {8, 1, 77}, {9, 0.5, 81}, {9.5, 0.5, 79}, {10, 1, 77}, {11, 1, 76},
-        {12, 1, 74}, {13, 0.5, 76}, {13.5, 0.5, 77}, {14, 2, 79},
+        {8, 1, 77},
+        {9, 0.5, 81},
+        {9.5, 0.5, 79},
+        {10, 1, 77},
+        {11, 1, 76},
+        {12, 1, 74},
+        {13, 0.5, 76},
+        {13.5, 0.5, 77},
+        {14, 2, 79},
         // Bar 5-6
-        {16, 1, 84}, {17, 0.5, 83}, {17.5, 0.5, 81}, {18, 1, 79}, {19, 1, 76},
-        {20, 1, 81}, {21, 0.5, 79}, {21.5, 0.5, 77}, {22, 1.5, 76}, {23.5, 0.5, 74},
+        {16, 1, 84},
+        {17, 0.5, 83},
+        {17.5, 0.5, 81},
+        {18, 1, 79},
+        {19, 1, 76},
+        {20, 1, 81},
+        {21, 0.5, 79},
+        {21.5, 0.5, 77},
+        {22, 1.5, 76},
+        {23.5, 0.5, 74},
         // Bar 7-8
-        {24, 1, 72}, {25, 0.5, 74}, {25.5, 0.5, 76}, {26, 1, 77}, {27, 1, 74},
-        {28, 1, 71}, {29, 1, 74}, {30, 2, 72},
+        {24, 1, 72},
+        {25, 0.5, 74},
+        {25.5, 0.5, 76},
+        {26, 1, 77},
+        {27, 1, 74},
+        {28, 1, 71},
+        {29, 1, 74},
+        {30, 2, 72},
     };
     for (const Note& n : melody) {
         mix.tone(n.at * beat, n.len * beat * 0.95, noteFrequency(n.midi), 0.28, 2.2, kBell);
@@ -185,7 +216,7 @@ std::vector<std::int16_t> tap() {
 
 std::vector<std::int16_t> found() {
     Mix mix(0.7, false);
-    mix.tone(0, 0.6, noteFrequency(88), 0.5, 6, kBell);   // E6
+    mix.tone(0, 0.6, noteFrequency(88), 0.5, 6, kBell);     // E6
     mix.tone(0.09, 0.6, noteFrequency(95), 0.5, 5, kBell);  // B6
     mix.tone(0.09, 0.5, noteFrequency(100), 0.15, 8, kBell);
     return mix.finish(0.8);
@@ -235,9 +266,8 @@ void put32(std::string& out, std::uint32_t v) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::int16_t>>> SoundGenerator::sounds() {
-    return {{"music.wav", music()},   {"tap.wav", tap()},
-            {"found.wav", found()},   {"wrong.wav", wrong()},
-            {"complete.wav", complete()}, {"gameover.wav", gameOver()}};
+    return {{"music.wav", music()}, {"tap.wav", tap()},           {"found.wav", found()},
+            {"wrong.wav", wrong()}, {"complete.wav", complete()}, {"gameover.wav", gameOver()}};
 }
 
 std::string SoundGenerator::wav(const std::vector<std::int16_t>& samples) {

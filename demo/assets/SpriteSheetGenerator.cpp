@@ -78,15 +78,15 @@ SheetSprite animatedSprite(const std::string& name, const std::string& pic, int 
 
 enum ButtonState { kUnpress = 0, kFocus = 1, kPress = 2 };
 
-void roundButton(Canvas& c, double x, double y, double w, double h, double r, Rgb base,
-                 int state) {
+void roundButton(Canvas& c, double x, double y, double w, double h, double r, Rgb base, int state) {
     const double dy = state == kPress ? 1.5 : 0;
     if (state == kFocus) {
         c.roundRect(x - 1, y - 1, w + 2, h + 2, r + 1, kGlow, 0.9);
     }
     c.roundRect(x + 1, y + 2.5, w - 2, h - 2.5, r, kBlack, state == kPress ? 0.15 : 0.3);
-    const Rgb body = state == kPress ? darker(base, 0.12) : state == kFocus ? lighter(base, 0.12)
-                                                                            : base;
+    const Rgb body = state == kPress   ? darker(base, 0.12)
+                     : state == kFocus ? lighter(base, 0.12)
+                                       : base;
     c.roundRect(x, y + dy, w, h - 2.5, r, darker(base, 0.45));
     c.gradientPolygon(Canvas::roundRectPoints(x + 1, y + 1 + dy, w - 2, h - 4.5, r - 1),
                       lighter(body, 0.25), darker(body, 0.08), y + dy, y + h - 3 + dy);
@@ -100,11 +100,12 @@ void circleButton(Canvas& c, double cx, double cy, double r, Rgb base, int state
         c.circle(cx, cy, r + 1.5, kGlow, 0.9);
     }
     c.circle(cx, cy + 2, r - 0.5, kBlack, state == kPress ? 0.15 : 0.3);
-    const Rgb body = state == kPress ? darker(base, 0.12) : state == kFocus ? lighter(base, 0.12)
-                                                                            : base;
+    const Rgb body = state == kPress   ? darker(base, 0.12)
+                     : state == kFocus ? lighter(base, 0.12)
+                                       : base;
     c.circle(cx, cy - 1 + dy, r, darker(base, 0.45));
-    c.gradientPolygon(Canvas::ellipsePoints(cx, cy - 1 + dy, r - 1.2, r - 1.2),
-                      lighter(body, 0.25), darker(body, 0.08), cy - r + dy, cy + r + dy);
+    c.gradientPolygon(Canvas::ellipsePoints(cx, cy - 1 + dy, r - 1.2, r - 1.2), lighter(body, 0.25),
+                      darker(body, 0.08), cy - r + dy, cy + r + dy);
     c.ellipse(cx, cy - r * 0.45 + dy, r * 0.62, r * 0.36, kWhite, state == kPress ? 0.12 : 0.28);
 }
 
@@ -131,8 +132,7 @@ std::vector<Pt> starPoints(double cx, double cy, double outer, double inner) {
 }
 
 // An arc band between two radii, angles in degrees clockwise from the right (y down).
-std::vector<Pt> arcBand(double cx, double cy, double inner, double outer, double from,
-                        double to) {
+std::vector<Pt> arcBand(double cx, double cy, double inner, double outer, double from, double to) {
     std::vector<Pt> pts;
     const int n = 24;
     for (int i = 0; i <= n; ++i) {
@@ -192,14 +192,14 @@ std::vector<std::pair<std::string, IconShape>> iconShapes() {
         c.polygon(moved({{14, 2}, {21.5, 4.5}, {16, 10}}, x, y), col, a);
     });
     icons.emplace_back("next", [](Canvas& c, double x, double y, Rgb col, double a) {
-        c.polygon(moved({{4, 10}, {12, 10}, {12, 5}, {20.5, 12}, {12, 19}, {12, 14}, {4, 14}}, x,
-                        y),
-                  col, a);
+        c.polygon(
+            moved({{4, 10}, {12, 10}, {12, 5}, {20.5, 12}, {12, 19}, {12, 14}, {4, 14}}, x, y), col,
+            a);
     });
     icons.emplace_back("back", [](Canvas& c, double x, double y, Rgb col, double a) {
-        c.polygon(moved({{20, 10}, {12, 10}, {12, 5}, {3.5, 12}, {12, 19}, {12, 14}, {20, 14}}, x,
-                        y),
-                  col, a);
+        c.polygon(
+            moved({{20, 10}, {12, 10}, {12, 5}, {3.5, 12}, {12, 19}, {12, 14}, {20, 14}}, x, y),
+            col, a);
     });
     icons.emplace_back("settings", [](Canvas& c, double x, double y, Rgb col, double a) {
         std::vector<Pt> gear;
@@ -289,8 +289,8 @@ void sparkleFrame(Canvas& c, int i, int frames) {
         const double angle = (k * 60 + i * 12) * kPi / 180;
         const double d = 6 + 15 * std::sqrt(t);
         const double size = 2.5 + 5 * fade;
-        twinkle(c, cx + d * std::cos(angle), cy + d * std::sin(angle), size,
-                k % 2 ? kWhite : kGlow, fade);
+        twinkle(c, cx + d * std::cos(angle), cy + d * std::sin(angle), size, k % 2 ? kWhite : kGlow,
+                fade);
     }
     twinkle(c, cx, cy, 10 * fade + 2, kWhite, fade);
 }
@@ -336,12 +336,14 @@ void menuBackground(Canvas& c) {
     front.push_back(Pt{0, 321});
     c.polygon(hill, hex(0x8ACB6B));
     c.polygon(front, hex(0x5FAF45));
-    SceneArt::draw(c, SceneItem{nullptr, Thing::Tree, 30, 268, 1.2, hex(0x4CA64A), hex(0xE53935), 1});
-    SceneArt::draw(c, SceneItem{nullptr, Thing::House, 196, 262, 0.9, hex(0xF5E6C8), hex(0xD9534F)});
+    SceneArt::draw(c,
+                   SceneItem{nullptr, Thing::Tree, 30, 268, 1.2, hex(0x4CA64A), hex(0xE53935), 1});
+    SceneArt::draw(c,
+                   SceneItem{nullptr, Thing::House, 196, 262, 0.9, hex(0xF5E6C8), hex(0xD9534F)});
     const unsigned petals[] = {0xF06292, 0xFFEB3B, 0xAB47BC, 0xFF7043, 0x42A5F5};
     for (int i = 0; i < 10; ++i) {
-        SceneArt::draw(c, SceneItem{nullptr, Thing::Flower, 12.0 + i * 24, 300.0 + (i % 3) * 7,
-                                    1.1, hex(petals[i % 5]), hex(0xFFF59D)});
+        SceneArt::draw(c, SceneItem{nullptr, Thing::Flower, 12.0 + i * 24, 300.0 + (i % 3) * 7, 1.1,
+                                    hex(petals[i % 5]), hex(0xFFF59D)});
     }
 }
 
@@ -474,12 +476,13 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         }
         ui.sprites.push_back(
             stillsSprite("radio", "img/ui/radio.png", 24, 24, {"unchecked", "checked", "focus"}));
-        Strip ring = paintStrip(24, 24, 1, [](Canvas& c, int) { c.ring(12, 12, 9.6, 11.8, kGlow); });
+        Strip ring =
+            paintStrip(24, 24, 1, [](Canvas& c, int) { c.ring(12, 12, 9.6, 11.8, kGlow); });
         if (!savePicture(ring, appDir, "img/ui/radio_focus.png", error)) {
             return false;
         }
-        ui.sprites.push_back(stillsSprite("radio_focus", "img/ui/radio_focus.png", 24, 24,
-                                          {"focus"}));
+        ui.sprites.push_back(
+            stillsSprite("radio_focus", "img/ui/radio_focus.png", 24, 24, {"focus"}));
     }
 
     // Toggle switch: unchecked (grey, knob left), checked (green, knob right).
@@ -560,8 +563,10 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
             !savePicture(fill, appDir, fillPic, error)) {
             return false;
         }
-        ui.sprites.push_back(stillsSprite(std::string(b.name) + "_back", backPic, b.w, b.h, {"pic"}));
-        ui.sprites.push_back(stillsSprite(std::string(b.name) + "_fill", fillPic, b.w, b.h, {"pic"}));
+        ui.sprites.push_back(
+            stillsSprite(std::string(b.name) + "_back", backPic, b.w, b.h, {"pic"}));
+        ui.sprites.push_back(
+            stillsSprite(std::string(b.name) + "_fill", fillPic, b.w, b.h, {"pic"}));
     }
 
     // A panel for dialogs.
@@ -572,7 +577,6 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
             c.gradientPolygon(Canvas::roundRectPoints(3, 3, 194, 130, 10), hex(0xFFF8EA),
                               hex(0xF6E6C8), 3, 133);
             c.roundRect(3, 3, 194, 26, 10, hex(0xFFD27A), 0.6);
-            c.rect(3, 22, 194, 7, hex(0xF6E6C8), 0.0);
         });
         if (!savePicture(panel, appDir, "img/ui/panel.png", error)) {
             return false;
@@ -614,28 +618,29 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         for (int i = 0; i < cells; ++i) {
             const std::string ch(1, chars[static_cast<std::size_t>(i) % chars.size()]);
             const int w = FontGenerator::textWidth(ch, d.style);
-            FontGenerator::drawText(strip, (d.cellW - w) / 2, i * d.cellH + (d.cellH - inkHeight) / 2,
-                                    ch, d.style);
+            FontGenerator::drawText(strip, (d.cellW - w) / 2,
+                                    i * d.cellH + (d.cellH - inkHeight) / 2, ch, d.style);
         }
         const std::string pic = std::string("img/ui/") + d.name + ".png";
         if (!savePicture(Strip{strip, d.cellW, d.cellH * cells}, appDir, pic, error)) {
             return false;
         }
-        game.sprites.push_back(
-            stillsSprite(d.name, pic, d.cellW, d.cellH * cells, {"pic"}));
+        game.sprites.push_back(stillsSprite(d.name, pic, d.cellW, d.cellH * cells, {"pic"}));
     }
 
     // The "found" sparkle and the "miss" cross; their last frame is empty.
     {
         const int frames = 8;
-        Strip sparkle = paintStrip(48, 48, frames, [&](Canvas& c, int i) { sparkleFrame(c, i, frames); });
+        Strip sparkle =
+            paintStrip(48, 48, frames, [&](Canvas& c, int i) { sparkleFrame(c, i, frames); });
         if (!savePicture(sparkle, appDir, "img/ui/sparkle.png", error)) {
             return false;
         }
         game.sprites.push_back(
             animatedSprite("sparkle", "img/ui/sparkle.png", 48, 48, "found", 16, frames));
         const int missFrames = 6;
-        Strip miss = paintStrip(32, 32, missFrames, [&](Canvas& c, int i) { missFrame(c, i, missFrames); });
+        Strip miss =
+            paintStrip(32, 32, missFrames, [&](Canvas& c, int i) { missFrame(c, i, missFrames); });
         if (!savePicture(miss, appDir, "img/ui/miss.png", error)) {
             return false;
         }

@@ -41,8 +41,7 @@ class SpriteSheetGenerator {
     static const char* digitCharacters() { return "0123456789"; }
 
     // Draws the pictures into appDir/img/ui and writes the sheets into appDir/xml.
-    static bool writeAll(const std::string& appDir, std::vector<Sheet>& sheets,
-                         std::string& error);
+    static bool writeAll(const std::string& appDir, std::vector<Sheet>& sheets, std::string& error);
     // The sheet's XML text.
     static std::string sheetXml(const Sheet& sheet);
 };

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    for (const char* dir : {"", "/img", "/img/marker", "/img/scene", "/img/ui", "/img/font",
-                            "/xml", "/sound", "/conf"}) {
+    for (const char* dir : {"", "/img", "/img/marker", "/img/scene", "/img/ui", "/img/font", "/xml",
+                            "/sound", "/conf"}) {
         if (!makeDir(out + dir)) {
             std::fprintf(stderr, "qmd-demo-assets: cannot make %s%s\n", out.c_str(), dir);
             return 1;
