@@ -2,9 +2,41 @@
 
 #include <SDL_ttf.h>
 #include <guichan/image.hpp>
+#include <guichan/sdl/sdlimage.hpp>
 #include <guichan/rectangle.hpp>
 
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+namespace {
+
+class CheckedImage : public gcn::SDLImage {
+  public:
+    using gcn::SDLImage::SDLImage;
+    gcn::Color getPixel(int x, int y) override {
+        if (x < 0 || y < 0 || x >= getWidth() || y >= getHeight()) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") read outside the " << getWidth()
+                          << " x " << getHeight() << " image";
+            return gcn::Color();
+        }
+        return gcn::SDLImage::getPixel(x, y);
+    }
+};
+
+}  // namespace
+
+gcn::Image* CheckedImageLoader::load(const std::string& filename, bool convertToDisplayFormat) {
+    SDL_Surface* loaded = loadSDLSurface(filename);
+    if (loaded == nullptr) {
+        return gcn::SDLImageLoader::load(filename, convertToDisplayFormat);  // its own error
+    }
+    SDL_Surface* surface = convertToStandardFormat(loaded);
+    SDL_FreeSurface(loaded);
+    gcn::Image* image = new CheckedImage(surface, true);
+    if (convertToDisplayFormat) {
+        image->convertToDisplayFormat();
+    }
+    return image;
+}
 
 SDL_Surface* makeFontImage(const std::vector<std::vector<GlyphBox>>& rows, int height,
                            int imageWidth, Uint32 separator, int extraRows) {

@@ -28,9 +28,16 @@ struct GlyphBox {
 SDL_Surface* makeFontImage(const std::vector<std::vector<GlyphBox>>& rows, int height,
                            int imageWidth, Uint32 separator, int extraRows = 1);
 
+// The library's SDL image loader, handing out images whose pixels may only be read inside
+// them: a read outside (which the sanitizers cannot see inside the library) fails the test.
+class CheckedImageLoader : public gcn::SDLImageLoader {
+  public:
+    gcn::Image* load(const std::string& filename, bool convertToDisplayFormat) override;
+};
+
 // Fixture of the font tests: a 16-bit screen (kWidth x kHeight, filled with kBackground),
-// SDL_ttf, the library's SDL image loader, a ScreenGraphics drawing on the screen, and a
-// temporary application directory for generated files.
+// SDL_ttf, the checked image loader, a ScreenGraphics drawing on the screen, and a temporary
+// application directory for generated files.
 class FontTest : public ::testing::Test {
   protected:
     static constexpr int kWidth = 160;
@@ -55,6 +62,6 @@ class FontTest : public ::testing::Test {
 
     SDL_Surface* mScreen = nullptr;
     ScreenGraphics mGraphics;
-    gcn::SDLImageLoader mLoader;
+    CheckedImageLoader mLoader;
     SpriteTestDir* mDir = nullptr;
 };

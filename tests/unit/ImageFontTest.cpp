@@ -234,6 +234,26 @@ TEST_F(ImageFontTest, TinyImagesThatLoad) {
     EXPECT_TRUE(isColour(mScreen, 3, 5, kBackground));
 }
 
+TEST_F(ImageFontTest, AlphaChannelOfTheImageIsKept) {
+    // Every other picture here is RGBA and opaque everywhere (drawn opaque); this glyph has a
+    // transparent pixel, so the image keeps its alpha channel.
+    SDL_Surface* picture = makePicture(4, 3);
+    fillRect(picture, 0, 0, 4, 3, kSeparator);
+    fillRect(picture, 1, 0, 2, 2, kRed);
+    fillRect(picture, 2, 0, 1, 1, 0x000000, 0);
+    ImageFont font;
+    font.LoadFont(writeFontImage("alpha.png", picture), "g");
+    expectRect(font.glyph('g'), 1, 0, 2, 2);
+    SDL_Surface* expected = snapshot();
+    fillRect(expected, 30, 5, 1, 2, kRed);
+    fillRect(expected, 31, 6, 1, 1, kRed);
+    beginWidget(0, 0, kWidth, kHeight);
+    font.drawString(&mGraphics, "g", 30, 5);
+    endWidget();
+    EXPECT_EQ(firstDifference(mScreen, expected), "");
+    SDL_FreeSurface(expected);
+}
+
 TEST_F(ImageFontTest, GlyphRowCutShortByTheImageDrawsWhatThereIs) {
     // The second glyph row is only 2 of its 6 pixels high: the glyph keeps the row height and
     // drawing it shows the two rows the image has.
