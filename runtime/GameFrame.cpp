@@ -8,6 +8,7 @@ extern "C" {
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "platform/EngineClock.h"
 #include "platform/Platform.h"
@@ -152,8 +153,15 @@ void GameFrame::runFrame(bool paced) {
     pumpEvents();
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
-        mGui->logic();
-        mGui->draw();
+        // A GUI exception here has no script call around it: report it and shut down.
+        try {
+            mGui->logic();
+            mGui->draw();
+        } catch (const gcn::Exception& e) {
+            stopOnError(e.getMessage().c_str());
+        } catch (const std::exception& e) {
+            stopOnError(e.what());
+        }
     }
     if (paced) {
         fpsCount();
@@ -168,6 +176,12 @@ void GameFrame::runFrame(bool paced) {
     if (paced && !EngineClock::isVirtual()) {
         SDL_framerateDelay(&mFrameRate);
     }
+}
+
+void GameFrame::stopOnError(const char* message) {
+    std::fprintf(stderr, "quelmarind: %s\n", message);
+    mRunning = false;
+    mFailed = true;
 }
 
 void GameFrame::fpsCount() {

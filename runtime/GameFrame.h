@@ -55,6 +55,8 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Script-facing state changes.
     void setRunning(bool running) override { mRunning = running; }
     bool running() const { return mRunning; }
+    // Whether the loop ended on an error that escaped the GUI's logic or drawing.
+    bool failed() const { return mFailed; }
     void setFpsEnabled(bool on) override { mFpsEnabled = on; }
     bool fpsEnabled() const { return mFpsEnabled; }
     void setNotifyText(const char* text) override;
@@ -73,12 +75,16 @@ class GameFrame : public ListenerBridge, public FrameServices {
   protected:
     // One frame of the loop; paced frames also count, draw the overlay and wait.
     void runFrame(bool paced);
+    // Writes the message to standard error and ends the loop as setRunning(false) would; the
+    // program then exits with status 1.
+    void stopOnError(const char* message);
 
     ScriptScheduler mScheduler;
     LuaState* mLua = nullptr;
     bool mFpsEnabled = false;
     char mNotifyText[kNotifyTextSize] = "";
     bool mRunning = true;
+    bool mFailed = false;
     SDL_Surface* mScreen = nullptr;
     gcn::Gui* mGui = nullptr;
     gcn::SDLInput* mInput = nullptr;

@@ -88,5 +88,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return frame.failed() ? 1 : 0;
 }

@@ -5,11 +5,15 @@
 #include "script/binding/ScriptBinding.h"
 
 class Container;
+class ImageFont;
 class SpriteContain;
 class SpriteManager;
+class TrueType_Font;
 class Window;
 
 QMD_SCRIPT_CLASS(SpriteManager);
 QMD_SCRIPT_CLASS(Container);
 QMD_SCRIPT_CLASS(SpriteContain);
 QMD_SCRIPT_CLASS(Window);
+QMD_SCRIPT_CLASS(ImageFont);
+QMD_SCRIPT_CLASS(TrueType_Font);

@@ -3,7 +3,9 @@
 #include "script/api/BoundClasses.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
+#include "widgets/ImageFont.h"
 #include "widgets/SpriteContain.h"
+#include "widgets/TrueType_Font.h"
 #include "widgets/Window.h"
 
 // Slots still empty name the class that goes there; fill them in this order (each class
@@ -22,8 +24,8 @@ void ScriptClasses::registerMediaClasses(lua_State*) {
 }
 
 // By registerPlatformFunctions, after the platform functions.
-void ScriptClasses::registerPlatformClasses(lua_State*) {
-    // TrueType_Font
+void ScriptClasses::registerPlatformClasses(lua_State* L) {
+    ScriptBinding<TrueType_Font>::registerClass(L);
 }
 
 // By registerFrameFunctions, between SetEnableFPS and init_gui.
@@ -33,7 +35,7 @@ void ScriptClasses::registerFrameClasses(lua_State* L) {
     // SpriteIcon
     // SpriteButton
     // TextBox
-    // ImageFont
+    ScriptBinding<ImageFont>::registerClass(L);
     ScriptBinding<Window>::registerClass(L);
     // RadioButton
     ScriptBinding<SpriteContain>::registerClass(L);

@@ -1,0 +1,194 @@
+// Caption drawing costs on a 240 x 320 16-bit screen (the game's mode) on SDL's dummy driver,
+// inside a 160 x 40 widget at (40, 100), as a widget's draw does it:
+//   TrueTypeCaption: the caption "Start the game" (DejaVu Sans, 16 points) drawn from the
+//     caption cache against rendering it with SDL_ttf (solid) and blitting it at every draw.
+//     Goal: the cached caption at least 20 times faster (ratio at most 0.05).
+//   ImageFontCaption: a 20-character image-font caption drawn centred through the caption
+//     cache against the 20 bare SDL blits of its glyphs. Goal: ratio at most 1.5.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <guichan/image.hpp>
+#include <guichan/rectangle.hpp>
+#include <guichan/sdl/sdlimage.hpp>
+#include <guichan/sdl/sdlimageloader.hpp>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sprites/PngWriter.h"
+#include "widgets/CaptionCache.h"
+#include "widgets/ImageFont.h"
+#include "widgets/ScreenGraphics.h"
+#include "widgets/TrueType_Font.h"
+
+namespace {
+
+const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kCaption[] = "Start the game";
+const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRST";
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 12;
+const gcn::Rectangle kWidget(40, 100, 160, 40);
+const gcn::Color kWhite(255, 255, 255);
+
+// The screen, the graphics, SDL_ttf, the library's image loader and a temporary directory.
+class FontScene {
+  public:
+    FontScene() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        mScreen = SDL_SetVideoMode(240, 320, 16, SDL_SWSURFACE);
+        TTF_Init();
+        gcn::Image::setImageLoader(&mLoader);
+        mGraphics.setTarget(mScreen);
+        char dir[] = "/tmp/qmd-font-bench-XXXXXX";
+        if (mkdtemp(dir) != nullptr) {
+            mDir = dir;
+        }
+    }
+    ~FontScene() {
+        gcn::Image::setImageLoader(nullptr);
+        if (!mDir.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(mDir, ignored);
+        }
+    }
+
+    // An image font of the 20 glyphs, each 8 x 12 with a pattern, in one row.
+    bool loadImageFont(ImageFont& font) {
+        const int width = 1 + 20 * (kGlyphWidth + 1) + 1;
+        SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, kGlyphHeight + 1, 32,
+                                                    0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 255, 0, 255));
+        for (int g = 0; g < 20; ++g) {
+            for (int y = 0; y < kGlyphHeight; ++y) {
+                for (int x = 0; x < kGlyphWidth; ++x) {
+                    SDL_Rect dot{static_cast<Sint16>(1 + g * (kGlyphWidth + 1) + x),
+                                 static_cast<Sint16>(y), 1, 1};
+                    const bool ink = (x + y + g) % 3 != 0;
+                    SDL_FillRect(picture, &dot,
+                                 ink ? SDL_MapRGBA(picture->format, 255, 255, 255, 255)
+                                     : SDL_MapRGBA(picture->format, 255, 0, 255, 255));
+                }
+            }
+        }
+        const std::string path = mDir + "/font.png";
+        const bool saved = PngWriter::save(picture, path);
+        SDL_FreeSurface(picture);
+        if (!saved) {
+            return false;
+        }
+        font.LoadFont(path, kGlyphs);
+        return true;
+    }
+
+    void begin() {
+        mGraphics._beginDraw();
+        mGraphics.pushClipArea(kWidget);
+    }
+    void end() {
+        mGraphics.popClipArea();
+        mGraphics._endDraw();
+    }
+
+    SDL_Surface* mScreen = nullptr;
+    ScreenGraphics mGraphics;
+
+  private:
+    gcn::SDLImageLoader mLoader;
+    std::string mDir;
+};
+
+void trueTypeRenderEachFrame(benchmark::State& state) {
+    FontScene scene;
+    TTF_Font* font = TTF_OpenFont(kFontFile, 16);
+    if (font == nullptr) {
+        state.SkipWithError("no font");
+        return;
+    }
+    const std::vector<Uint16> text = TrueType_Font::toUnicode(kCaption);
+    const SDL_Color white{255, 255, 255, 0};
+    for (auto _ : state) {
+        scene.begin();
+        SDL_Surface* rendered = TTF_RenderUNICODE_Solid(font, text.data(), white);
+        SDL_Rect at{static_cast<Sint16>(kWidget.x + (kWidget.width - rendered->w) / 2),
+                    static_cast<Sint16>(kWidget.y + 10), 0, 0};
+        SDL_BlitSurface(rendered, nullptr, scene.mScreen, &at);
+        SDL_FreeSurface(rendered);
+        scene.end();
+    }
+    TTF_CloseFont(font);
+}
+
+void trueTypeFromCache(benchmark::State& state) {
+    FontScene scene;
+    TrueType_Font font;
+    if (!font.load(kFontFile, 16)) {
+        state.SkipWithError("no font");
+        return;
+    }
+    CaptionCache cache;
+    for (auto _ : state) {
+        scene.begin();
+        scene.mGraphics.setFont(&font);
+        cache.render(&scene.mGraphics, kWidget.width, kWidget.height, 0, kCaption, 0, 10, 1,
+                     kWhite);
+        scene.end();
+    }
+}
+
+void imageFontBareBlits(benchmark::State& state) {
+    FontScene scene;
+    ImageFont font;
+    if (!scene.loadImageFont(font)) {
+        state.SkipWithError("no font");
+        return;
+    }
+    SDL_Surface* picture = static_cast<gcn::SDLImage*>(font.image())->getSurface();
+    std::vector<SDL_Rect> glyphs;
+    for (const char c : std::string(kGlyphs)) {
+        const gcn::Rectangle& r = font.glyph(static_cast<unsigned char>(c));
+        glyphs.push_back(SDL_Rect{static_cast<Sint16>(r.x), static_cast<Sint16>(r.y),
+                                  static_cast<Uint16>(r.width), static_cast<Uint16>(r.height)});
+    }
+    const int left = kWidget.x + (kWidget.width - 20 * kGlyphWidth) / 2;
+    for (auto _ : state) {
+        scene.begin();
+        int x = left;
+        for (SDL_Rect& from : glyphs) {
+            SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(kWidget.y + 10), 0, 0};
+            SDL_Rect source = from;
+            SDL_BlitSurface(picture, &source, scene.mScreen, &to);
+            x += from.w;
+        }
+        scene.end();
+    }
+}
+
+void imageFontCaption(benchmark::State& state) {
+    FontScene scene;
+    ImageFont font;
+    if (!scene.loadImageFont(font)) {
+        state.SkipWithError("no font");
+        return;
+    }
+    CaptionCache cache;
+    for (auto _ : state) {
+        scene.begin();
+        scene.mGraphics.setFont(&font);
+        cache.render(&scene.mGraphics, kWidget.width, kWidget.height, 0, kGlyphs, 0, 10, 1, kWhite);
+        scene.end();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(trueTypeRenderEachFrame)->Name("TrueTypeCaption/baseline");
+BENCHMARK(trueTypeFromCache)->Name("TrueTypeCaption/subject");
+BENCHMARK(imageFontBareBlits)->Name("ImageFontCaption/baseline");
+BENCHMARK(imageFontCaption)->Name("ImageFontCaption/subject");
