@@ -215,6 +215,9 @@ TEST_F(MusicTest, LoadWhilePlayingHaltsTheStream) {
     Music music;
     ASSERT_TRUE(music.load("long.wav"));
     music.play();
+    EXPECT_FALSE(music.load(nullptr));  // a script's nil: nothing is released
+    EXPECT_TRUE(music.isLoaded());
+    EXPECT_TRUE(musicPlaying());
     EXPECT_TRUE(music.load("short.wav"));
     EXPECT_TRUE(musicStopped());
     music.play(-1);

@@ -247,6 +247,10 @@ TEST_F(SoundTest, LoadWhilePlayingStopsTheSampleAndKeepsTheChannel) {
     Sound sound;
     startLooping(sound);
     ASSERT_EQ(sound.channel(), 1);
+    EXPECT_FALSE(sound.load(nullptr));  // a script's nil: nothing is paused or released
+    EXPECT_TRUE(sound.isLoaded());
+    EXPECT_TRUE(Mix_Playing(1));
+    EXPECT_FALSE(Mix_Paused(1));
     EXPECT_TRUE(sound.load("short.wav"));
     EXPECT_EQ(sound.channel(), 1);
     EXPECT_FALSE(Mix_Playing(1));
