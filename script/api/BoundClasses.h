@@ -6,6 +6,8 @@
 
 class Container;
 class ImageFont;
+class Music;
+class Sound;
 class SpriteContain;
 class SpriteManager;
 class TrueType_Font;
@@ -17,3 +19,5 @@ QMD_SCRIPT_CLASS(SpriteContain);
 QMD_SCRIPT_CLASS(Window);
 QMD_SCRIPT_CLASS(ImageFont);
 QMD_SCRIPT_CLASS(TrueType_Font);
+QMD_SCRIPT_CLASS(Music);
+QMD_SCRIPT_CLASS(Sound);

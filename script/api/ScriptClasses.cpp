@@ -1,5 +1,7 @@
 #include "script/api/ScriptClasses.h"
 
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "script/api/BoundClasses.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
@@ -18,9 +20,9 @@ void ScriptClasses::registerGameClasses(lua_State*) {
 }
 
 // By registerMediaFunctions, after the SDL and mixer wrappers.
-void ScriptClasses::registerMediaClasses(lua_State*) {
-    // Music
-    // Sound
+void ScriptClasses::registerMediaClasses(lua_State* L) {
+    ScriptBinding<Music>::registerClass(L);
+    ScriptBinding<Sound>::registerClass(L);
 }
 
 // By registerPlatformFunctions, after the platform functions.

@@ -1,0 +1,11 @@
+#include "audio/AudioPath.h"
+
+#include <sys/stat.h>
+
+bool makeAudioPath(char (&out)[kPathSize], const char* name, long minimumSize) {
+    if (!makeDataPath(out, name)) {
+        return false;
+    }
+    struct stat info;
+    return stat(out, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= minimumSize;
+}

@@ -1,0 +1,83 @@
+#include "audio/Sound.h"
+
+#include "audio/AudioPath.h"
+
+namespace {
+// Once the device is closed, SDL_mixer's channel calls read its freed channel table: channels
+// are touched only while the device is open.
+bool audioOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+}  // namespace
+
+Sound::~Sound() {
+    if (mChunk != nullptr) {
+        Mix_FreeChunk(mChunk);
+    }
+}
+
+bool Sound::load(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    if (mChunk != nullptr) {
+        if (audioOpen()) {
+            Mix_Pause(mChannel);
+        }
+        Mix_FreeChunk(mChunk);
+        mChunk = nullptr;
+    }
+    char path[kPathSize];
+    if (!makeAudioPath(path, name, 0)) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    mChunk = Mix_LoadWAV_RW(stream, 1);
+    if (mChunk != nullptr && mChunk->alen == 0) {
+        // A damaged file can decode to no sound at all, which SDL_mixer will not play.
+        Mix_FreeChunk(mChunk);
+        mChunk = nullptr;
+    }
+    return mChunk != nullptr;
+}
+
+void Sound::play(int loops) {
+    if (mChunk == nullptr) {
+        return;
+    }
+    mChannel = audioOpen() ? Mix_PlayChannelTimed(-1, mChunk, loops, 0) : -1;
+}
+
+void Sound::free() {
+    if (mChunk != nullptr) {
+        Mix_FreeChunk(mChunk);
+        mChunk = nullptr;
+    }
+}
+
+void Sound::pause() {
+    if (mChunk != nullptr && audioOpen()) {
+        Mix_Pause(mChannel);
+    }
+}
+
+void Sound::resume() {
+    if (mChunk != nullptr && audioOpen()) {
+        Mix_Resume(mChannel);
+    }
+}
+
+void Sound::fadeOut(int ms) {
+    if (mChannel == -1 || !audioOpen()) {
+        return;
+    }
+    if (ms > 0) {
+        Mix_FadeOutChannel(mChannel, ms);
+    } else {
+        // A fade of less than 0 ms never ends and leaves the channel playing silently.
+        Mix_HaltChannel(mChannel);
+    }
+}
