@@ -1,0 +1,3 @@
+#include "game/DiffRegion.h"
+
+std::vector<DiffRegion> gDiffRegions;
