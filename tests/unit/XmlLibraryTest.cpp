@@ -54,6 +54,9 @@ class XmlLibraryTest : public ::testing::Test {
     void TearDown() override {
         lua_close(L);
         std::filesystem::remove_all(mDir);
+        // xml.registerCode changes the table of the whole process: later tests (and a repeated
+        // run) start from the table as it was.
+        XmlCodeTable::shared() = mSavedCodes;
     }
 
     // Runs a chunk and gives its first result as a string, or "error: <message>".
@@ -82,6 +85,7 @@ class XmlLibraryTest : public ::testing::Test {
         return text.str();
     }
 
+    const XmlCodeTable mSavedCodes = XmlCodeTable::shared();
     lua_State* L = nullptr;
     std::string mDir;
 };
