@@ -84,7 +84,8 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
         };
         std::istringstream frameWord(first);
         long frame;
-        if (!readLong(frameWord, frame, 1, 1L << 40)) {
+        // Up to the largest value a long holds on every platform (it may have 32 bits).
+        if (!readLong(frameWord, frame, 1, 2147483647L)) {
             return fail("bad frame number '" + first + "'");
         }
         std::string kind;
@@ -149,8 +150,12 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
 }
 
 void InputReplay::inject(long frame) {
+    // SDL's queue holds 128 events: the events that find it full stay pending, in order, and
+    // go first at the next frame.
     while (mNext < mEntries.size() && mEntries[mNext].frame <= frame) {
-        SDL_PushEvent(&mEntries[mNext].event);
+        if (SDL_PushEvent(&mEntries[mNext].event) != 0) {
+            return;
+        }
         ++mNext;
     }
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs one script-level test: NAME.lua becomes sc/game.sc of a fresh application directory,
 # which runs headless on the virtual clock. Directives in the script's leading comments:
-#   -- cases: a b c          every case must print "ok <case>"
+#   -- cases: a b c          every case must print "ok <case>" exactly once, and no other
+#                            "ok" line may appear (a test without it prints none)
 #   -- exit: N               expected exit status (default 0)
 #   -- args: ...             extra command-line options
 #   -- stdout: TEXT          standard output must contain TEXT (may repeat)
-#   -- stderr: TEXT          standard error must contain TEXT (may repeat)
+#   -- stderr: TEXT          standard error must contain TEXT (may repeat); a test without
+#                            this line must leave standard error empty
 # A directory NAME.d beside the script is copied into the application directory first;
 # files under its sc/ are scrambled like the game script. lib/testing.lua becomes sc/testing.lua:
 # tests load it with lua_dofile("testing.lua") for check(name, cond, why) and
@@ -44,9 +46,15 @@ fi
 if grep -q '^not ok' stdout.txt; then
     echo "FAIL: a case failed"; fail=1
 fi
-for c in $(directive cases); do
-    grep -qx "ok $c" stdout.txt || { echo "FAIL: case $c did not report ok"; fail=1; }
+cases=$(directive cases | tr -s ' \t' '\n\n' | sed '/^$/d')
+for c in $cases; do
+    count=$(grep -cxF -- "ok $c" stdout.txt)
+    [ "$count" = 1 ] || { echo "FAIL: case $c reported ok $count times, expected once"; fail=1; }
 done
+while IFS= read -r line; do
+    printf '%s\n' "$cases" | grep -qxF -- "${line#ok }" ||
+        { echo "FAIL: unexpected line: $line"; fail=1; }
+done < <(grep -E '^ok( |$)' stdout.txt)
 while IFS= read -r text; do
     [ -z "$text" ] && continue
     grep -qF -- "$text" stdout.txt || { echo "FAIL: stdout lacks: $text"; fail=1; }
@@ -55,4 +63,7 @@ while IFS= read -r text; do
     [ -z "$text" ] && continue
     grep -qF -- "$text" stderr.txt || { echo "FAIL: stderr lacks: $text"; fail=1; }
 done < <(directive stderr)
+if [ -z "$(directive stderr)" ] && [ -s stderr.txt ]; then
+    echo "FAIL: standard error is not empty"; fail=1
+fi
 exit $fail

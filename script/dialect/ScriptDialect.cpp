@@ -11,6 +11,7 @@ extern "C" {
 #include "script/dialect/BinaryPack.h"
 #include "script/dialect/DeviceChunk.h"
 #include "script/dialect/DialectTranslator.h"
+#include "script/dialect/ModulePath.h"
 #include "script/dialect/SafePush.h"
 #include "script/dialect/ScriptFileReader.h"
 #include "script/dialect/ScriptDump.h"
@@ -128,30 +129,6 @@ int doFile(lua_State* L) {
     return lua_gettop(L) - base;
 }
 
-bool readable(const char* path) {
-    std::FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
-
-const char* nextTemplate(lua_State* L, const char* path) {
-    while (*path == *LUA_PATHSEP) {
-        ++path;
-    }
-    if (*path == '\0') {
-        return nullptr;
-    }
-    const char* end = std::strchr(path, *LUA_PATHSEP);
-    if (end == nullptr) {
-        end = path + std::strlen(path);
-    }
-    lua_pushlstring(L, path, static_cast<std::size_t>(end - path));
-    return end;
-}
-
 // package.loaders[2]: finds the module along package.path (upvalue 1 is the package table)
 // and loads it through the dialect.
 int luaSearcher(lua_State* L) {
@@ -162,22 +139,12 @@ int luaSearcher(lua_State* L) {
     if (path == nullptr) {
         return luaL_error(L, LUA_QL("package.path") " must be a string");
     }
-    lua_pushliteral(L, "");
-    while ((path = nextTemplate(L, path)) != nullptr) {
-        const char* filename = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, name);
-        lua_remove(L, -2);
-        if (readable(filename)) {
-            if (ScriptDialect::loadPlainFile(L, filename) != 0) {
-                return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s",
-                                  lua_tostring(L, 1), filename, lua_tostring(L, -1));
-            }
-            return 1;
-        }
-        lua_pushfstring(L, "\n\tno file " LUA_QS, filename);
-        lua_remove(L, -2);
-        lua_concat(L, 2);
+    const char* filename = ModulePath::find(L, path, name);
+    if (filename != nullptr && ScriptDialect::loadPlainFile(L, filename) != 0) {
+        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s",
+                          lua_tostring(L, 1), filename, lua_tostring(L, -1));
     }
-    return 1;
+    return 1;  // the loaded chunk, or the files tried
 }
 
 // LOG(...): like print; wide strings go through towstring and are written as UTF-8.

@@ -10,6 +10,7 @@ extern "C" {
 #include <string>
 
 #include "platform/EngineClock.h"
+#include "script/dialect/ModulePath.h"
 #include "script/dialect/ScriptDialect.h"
 #include "script/dialect/ScriptFileReader.h"
 #include "scriptlib/ScriptScramble.h"
@@ -68,15 +69,6 @@ int refuseLoadlib(lua_State* L) {
     return 3;
 }
 
-bool readable(const char* path) {
-    std::FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
-
 // The native-module searchers of package.loaders: they look the module up along
 // package.cpath as usual, and refuse a file they find with the interpreter's message.
 int nativeSearcher(lua_State* L) {
@@ -96,32 +88,12 @@ int nativeSearcher(lua_State* L) {
         lua_pushlstring(L, name, std::strcspn(name, "."));
         module = luaL_gsub(L, lua_tostring(L, -1), ".", LUA_DIRSEP);
     }
-    lua_pushliteral(L, "");  // the "no file" list
-    int notFound = lua_gettop(L);
-    const char* rest = cpath;
-    while (*rest != '\0') {
-        const char* end = std::strchr(rest, ';');
-        std::size_t len = end ? static_cast<std::size_t>(end - rest) : std::strlen(rest);
-        if (len > 0) {
-            lua_pushlstring(L, rest, len);
-            const char* file = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, module);
-            if (readable(file)) {
-                return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s",
-                                  name, file, LuaState::kNoNativeModules);
-            }
-            lua_pushfstring(L, "\n\tno file " LUA_QS, file);
-            lua_pushvalue(L, notFound);
-            lua_insert(L, -2);
-            lua_concat(L, 2);
-            lua_replace(L, notFound);
-            lua_settop(L, notFound);
-        }
-        rest += len;
-        if (*rest == ';') {
-            ++rest;
-        }
+    const char* file = ModulePath::find(L, cpath, module);
+    if (file != nullptr) {
+        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s", name,
+                          file, LuaState::kNoNativeModules);
     }
-    return 1;
+    return 1;  // the files tried
 }
 
 int setUpState(lua_State* L) {

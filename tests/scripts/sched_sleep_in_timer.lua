@@ -1,6 +1,6 @@
 -- exit: 1
 -- stderr: quelmarind: attempt to yield across metamethod/C-call boundary
--- stdout: ok timer_ran
+-- cases: timer_ran
 -- stdout: _print: attempt to yield across metamethod/C-call boundary
 -- args: --frames 10
 -- A timer function runs on the main thread, which cannot sleep: the fatal error path.

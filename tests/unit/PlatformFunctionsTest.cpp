@@ -2,7 +2,6 @@
 // browser launcher and the window functions without a window.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,47 +19,20 @@
 #include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/Platform.h"
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/qmd-platform-XXXXXX";
-        char* made = mkdtemp(pattern);
-        mPath = made != nullptr ? made : "";
+// Names in the directory, sorted.
+std::vector<std::string> entries(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
     }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path(const std::string& name) const { return mPath + "/" + name; }
-    const std::string& dir() const { return mPath; }
-
-    // Names in the directory, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        DIR* d = opendir(mPath.c_str());
-        while (dirent* e = d != nullptr ? readdir(d) : nullptr) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        if (d != nullptr) {
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    std::string mPath;
-};
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 void writeFile(const std::string& path, const std::string& data) {
     std::ofstream out(path, std::ios::binary);
@@ -121,7 +93,7 @@ TEST(PlatformCopy, ReplacesTheDestinationsContentsAndKeepsItsPermissions) {
     EXPECT_EQ(readFile(tmp.path("new")), data);
     ASSERT_EQ(lstat(tmp.path("link").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"dest", "empty", "link", "new", "source"}));
+    EXPECT_EQ(entries(tmp), (std::vector<std::string>{"dest", "empty", "link", "new", "source"}));
 }
 
 TEST(PlatformCopy, AFailedCopyLeavesTheDestinationUntouched) {
@@ -153,7 +125,7 @@ TEST(PlatformCopy, AFailedCopyLeavesTheDestinationUntouched) {
     struct stat info;
     ASSERT_EQ(stat(tmp.path("fifo").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"dest", "fifo", "source", "subdir"}));
+    EXPECT_EQ(entries(tmp), (std::vector<std::string>{"dest", "fifo", "source", "subdir"}));
 
     if (geteuid() != 0) {  // permissions do not hold back root
         chmod(tmp.path("dest").c_str(), 0444);
@@ -169,7 +141,7 @@ TEST(PlatformCopy, AWriteErrorHalfwayLeavesNeitherAHalfFileNorATemporary) {
     EXPECT_EXIT(copyWithFileSizeLimit(tmp.path("source"), tmp.path("dest"), 10000),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFile(tmp.path("dest")), "keep me");
-    EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"dest", "source"}));
+    EXPECT_EQ(entries(tmp), (std::vector<std::string>{"dest", "source"}));
 }
 
 TEST(PlatformMemory, ObtainsSmallRequestsAndRefusesTheLimitAndAbove) {
@@ -213,7 +185,7 @@ TEST(PlatformBrowser, StartsTheLauncherWithTheTextAsItsOneArgumentAndNoShell) {
               "mv \"$QMD_LOG.part\" \"$QMD_LOG\"\n");
     chmod(tmp.path("xdg-open").c_str(), 0755);
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (tmp.dir() + ":/usr/bin:/bin").c_str(), 1);
+    setenv("PATH", (tmp.path() + ":/usr/bin:/bin").c_str(), 1);
     setenv("QMD_LOG", tmp.path("log").c_str(), 1);
     struct sigaction before;
     sigaction(SIGCHLD, nullptr, &before);

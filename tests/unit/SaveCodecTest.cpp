@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "scriptlib/SaveCodec.h"
 
 namespace {
@@ -84,9 +82,8 @@ TEST(SaveCodec, AnotherKeyGivesOtherBytesUndetected) {
 }
 
 TEST(SaveCodec, PackToolRoundTripsDataFiles) {
-    char dir[] = "/tmp/qmd-savecodec-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string base = dir;
+    TempDir tmp;
+    const std::string& base = tmp.path();
     writeAll(base + "/plain.xml", "<save level=\"3\">r\xC3\xA9sum\xC3\xA9</save>\r\n");
     const std::string pack = QMD_PACK_PATH;
     ASSERT_EQ(
@@ -110,5 +107,4 @@ TEST(SaveCodec, PackToolRoundTripsDataFiles) {
         0);
     EXPECT_EQ(SaveCodec::decodeSaveData(readAll(base + "/k.dat"), 0x11),
               readAll(base + "/plain.xml"));
-    std::filesystem::remove_all(base);
 }

@@ -144,23 +144,26 @@ TEST_F(Screen, FrameRateTextShowsZeroThenTheRateOfWholeSecondWindows) {
 }
 
 TEST_F(Screen, SwitchingTheRateOffKeepsTheLastTextAndEmptyTextClearsIt) {
+    // The rate is on until "FPS:26" is written (frame 52), switched off at frame 70, and the
+    // screen is cleared at frame 120: had the rate stayed on, frame 103 would have written
+    // "FPS:25" and the overlay would now show that. Then the empty text ends the overlay.
     TestApp app;
     app.writeScript("game.sc", std::string(kGameStart) +
                                    "SetEnableFPS(true)\n"
-                                   "function exitGame() end\n"
-                                   "SDL_PushEvent(0)\n");
-    // Without a scheduler in the picture, switch off from the top level after a yield-free
-    // start: the text written by the first frames stays.
+                                   "lua_sleep(2800)\n"
+                                   "SetEnableFPS(false)\n"
+                                   "lua_sleep(2000)\n"
+                                   "DrawLoadingScreen()\n"
+                                   "lua_sleep(400)\n"
+                                   "lua_SetNotifyText('')\n"
+                                   "DrawLoadingScreen()\n");
     SDL_Surface* expected = screenLike();
-    drawText(expected, 8, 40, "FPS:0");
-    expectScreen(app, "--frames 3", expected);
+    drawText(expected, 8, 40, "FPS:26");
+    expectScreen(app, "--frames 122", expected);
     SDL_FreeSurface(expected);
 
-    TestApp cleared;
-    cleared.writeScript(
-        "game.sc", std::string(kGameStart) + "lua_SetNotifyText('gone')\nlua_SetNotifyText('')\n");
     expected = screenLike();
-    expectScreen(cleared, "--frames 2", expected);
+    expectScreen(app, "--frames 140", expected);
     SDL_FreeSurface(expected);
 }
 

@@ -3,6 +3,7 @@
 
 extern "C" {
 #include <lauxlib.h>
+#include <lualib.h>
 }
 
 #include <memory>
@@ -122,6 +123,19 @@ TEST_F(ScriptHost, NativeModulesAreRefused) {
     EXPECT_NE(message.find("dynamic libraries not enabled; check your Lua installation"),
               std::string::npos)
         << message;
+}
+
+TEST_F(ScriptHost, MissingModulesListTheFilesTriedAsTheStockInterpreterDoes) {
+    const std::string code =
+        "package.path = 'p/?.lua;;q/?/init.lua' package.cpath = 'c/?.so;;"
+        "d/?.so' return select(2, pcall(require, 'a.b'))";
+    lua_State* stock = luaL_newstate();
+    luaL_openlibs(stock);
+    ASSERT_EQ(luaL_dostring(stock, code.c_str()), 0);
+    const std::string want = lua_tostring(stock, -1);
+    lua_close(stock);
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0);
+    EXPECT_EQ(lua_tostring(L, -1), want);
 }
 
 using ScriptHostDeathTest = ScriptHost;

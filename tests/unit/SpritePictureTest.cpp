@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SpritePicture.h"
@@ -23,16 +23,12 @@ class SpritePictureTest : public ::testing::Test {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         mScreen = SDL_SetVideoMode(32, 32, 32, SDL_SWSURFACE);
         ASSERT_NE(mScreen, nullptr) << SDL_GetError();
-        char dir[] = "/tmp/qmd-picture-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        mDir = dir;
         std::strcpy(mSavedAppDir, gAppDir);
-        ASSERT_TRUE(setAppDir(mDir.c_str()));
-        std::filesystem::create_directory(mDir + "/img");
+        ASSERT_TRUE(setAppDir(mDir.path().c_str()));
+        std::filesystem::create_directory(mDir.path("img"));
     }
     void TearDown() override {
         setAppDir(mSavedAppDir);
-        std::filesystem::remove_all(mDir);
         SDL_Quit();
     }
 
@@ -55,7 +51,7 @@ class SpritePictureTest : public ::testing::Test {
 
     std::string writePng(const std::string& name) {
         SDL_Surface* s = makePicture();
-        const std::string path = mDir + "/" + name;
+        const std::string path = mDir.path(name);
         EXPECT_TRUE(PngWriter::save(s, path));
         SDL_FreeSurface(s);
         return path;
@@ -67,7 +63,7 @@ class SpritePictureTest : public ::testing::Test {
             SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         SDL_SetAlpha(s, 0, 255);
         SDL_BlitSurface(s, nullptr, opaque, nullptr);
-        const std::string path = mDir + "/" + name;
+        const std::string path = mDir.path(name);
         EXPECT_EQ(SDL_SaveBMP(opaque, path.c_str()), 0);
         SDL_FreeSurface(opaque);
         SDL_FreeSurface(s);
@@ -75,7 +71,7 @@ class SpritePictureTest : public ::testing::Test {
     }
 
     std::string writeFile(const std::string& name, const std::string& data) {
-        const std::string path = mDir + "/" + name;
+        const std::string path = mDir.path(name);
         std::ofstream(path, std::ios::binary) << data;
         return path;
     }
@@ -103,7 +99,7 @@ class SpritePictureTest : public ::testing::Test {
     Uint32 screenAt(int x, int y) const { return rgbaAt(mScreen, x, y) >> 8; }
 
     SDL_Surface* mScreen = nullptr;
-    std::string mDir;
+    TempDir mDir;
     char mSavedAppDir[kPathSize];
 };
 
@@ -166,7 +162,7 @@ TEST_F(SpritePictureTest, PathsDeferredLoadsReleaseAndReload) {
 
     // A deferred load records the path below the application directory.
     EXPECT_FALSE(picture.loadFile("img/p.png", false, true, false));
-    EXPECT_EQ(std::string(picture.path()), mDir + "/img/p.png");
+    EXPECT_EQ(std::string(picture.path()), mDir.path("img/p.png"));
     EXPECT_EQ(picture.surface(), nullptr);
     EXPECT_FALSE(picture.alpha());
     EXPECT_TRUE(picture.reload());
@@ -179,7 +175,7 @@ TEST_F(SpritePictureTest, PathsDeferredLoadsReleaseAndReload) {
     picture.getSize(w, h);
     EXPECT_EQ(w, -1);
     EXPECT_EQ(h, -1);
-    EXPECT_EQ(std::string(picture.path()), mDir + "/img/p.png");
+    EXPECT_EQ(std::string(picture.path()), mDir.path("img/p.png"));
     picture.setColorKey(kMagenta);  // nothing without a surface
     ASSERT_TRUE(picture.reload());
     EXPECT_EQ(picture.surface()->flags & SDL_SRCCOLORKEY, 0u) << "the key is not set again";
@@ -199,7 +195,7 @@ TEST_F(SpritePictureTest, FailedLoadsKeepTheEarlierPath) {
         std::string path;
         bool full;
     } const cases[] = {
-        {"missing", mDir + "/img/missing.png", true},
+        {"missing", mDir.path("img/missing.png"), true},
         {"truncated", writeFile("cut.png", png.substr(0, png.size() / 2)), true},
         {"header only", writeFile("head.png", png.substr(0, 8)), true},
         {"not a picture", writeFile("text.png", "<xml>not a picture</xml>"), true},
@@ -213,7 +209,7 @@ TEST_F(SpritePictureTest, FailedLoadsKeepTheEarlierPath) {
         ASSERT_TRUE(picture.loadFile("img/good.png", false, false, true)) << c.what;
         EXPECT_FALSE(picture.loadFile(c.path.c_str(), c.full, false, false)) << c.what;
         EXPECT_EQ(picture.surface(), nullptr) << c.what;
-        EXPECT_EQ(std::string(picture.path()), mDir + "/img/good.png") << c.what;
+        EXPECT_EQ(std::string(picture.path()), mDir.path("img/good.png")) << c.what;
         // The earlier file comes back, with the alpha setting of the failed call.
         EXPECT_TRUE(picture.reload()) << c.what;
         EXPECT_EQ(picture.surface()->format->Amask, 0u) << c.what;

@@ -4,24 +4,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "platform/AppPaths.h"
 #include "sprites/PngWriter.h"
 
 SpriteTestDir::SpriteTestDir() : mSavedAppDir(gAppDir) {
-    char name[] = "/tmp/qmd-sprites-XXXXXX";
-    if (mkdtemp(name) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    mDir = name;
-    setAppDir(mDir.c_str());
+    setAppDir(mDir.path().c_str());
 }
 
 SpriteTestDir::~SpriteTestDir() {
     setAppDir(mSavedAppDir.c_str());
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
 }
 
 void SpriteTestDir::write(const std::string& relative, const std::string& data) const {

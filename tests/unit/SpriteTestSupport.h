@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "TempDir.h"
+
 // Helpers of the sprite tests: a temporary application directory that is gAppDir while it
 // lives, pictures made in the tests and written as PNG files, and pixel access.
 class SpriteTestDir {
@@ -13,15 +15,15 @@ class SpriteTestDir {
     SpriteTestDir(const SpriteTestDir&) = delete;
     SpriteTestDir& operator=(const SpriteTestDir&) = delete;
 
-    const std::string& dir() const { return mDir; }
-    std::string path(const std::string& relative) const { return mDir + "/" + relative; }
+    const std::string& dir() const { return mDir.path(); }
+    std::string path(const std::string& relative) const { return mDir.path(relative); }
     // Writes the file, making its directories.
     void write(const std::string& relative, const std::string& data) const;
     // Writes the surface as a PNG file.
     void writePicture(const std::string& relative, SDL_Surface* picture) const;
 
   private:
-    std::string mDir;
+    TempDir mDir;
     std::string mSavedAppDir;
 };
 

@@ -6,25 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "scriptlib/ScriptScramble.h"
 
 TestApp::TestApp() {
-    char name[] = "/tmp/qmd-test-XXXXXX";
-    if (mkdtemp(name) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    mDir = name;
     mkdir(path("sc").c_str(), 0755);
     mkdir(path("img").c_str(), 0755);
-}
-
-TestApp::~TestApp() {
-    std::string command = "rm -rf '" + mDir + "'";
-    if (std::system(command.c_str()) != 0) {
-        // Nothing to do: a leftover temporary directory is harmless.
-    }
 }
 
 void TestApp::writeScript(const std::string& name, const std::string& source) const {
@@ -47,7 +34,7 @@ std::string TestApp::readFile(const std::string& relative) const {
 
 TestApp::Result TestApp::run(const std::string& options) const {
     return runCommand(std::string("'") + QMD_QUELMARIND_PATH + "' --headless --virtual-clock " +
-                      options + " '" + mDir + "'");
+                      options + " '" + dir() + "'");
 }
 
 TestApp::Result TestApp::runCommand(const std::string& command) const {

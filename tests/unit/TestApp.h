@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "TempDir.h"
+
 // A throw-away application directory for running the real program in tests.
 class TestApp {
   public:
@@ -12,12 +14,11 @@ class TestApp {
     };
 
     TestApp();
-    ~TestApp();
     TestApp(const TestApp&) = delete;
     TestApp& operator=(const TestApp&) = delete;
 
-    const std::string& dir() const { return mDir; }
-    std::string path(const std::string& relative) const { return mDir + "/" + relative; }
+    const std::string& dir() const { return mDir.path(); }
+    std::string path(const std::string& relative) const { return mDir.path(relative); }
 
     // Writes sc/<name> scrambled with the build's key.
     void writeScript(const std::string& name, const std::string& source) const;
@@ -31,5 +32,5 @@ class TestApp {
     Result runCommand(const std::string& command) const;
 
   private:
-    std::string mDir;
+    TempDir mDir;
 };

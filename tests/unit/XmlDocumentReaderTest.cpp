@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScrambledXmlDocument.h"
 
@@ -16,21 +14,14 @@ constexpr unsigned char kKey = 0xA7;
 
 class XmlDocumentReader : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char dir[] = "/tmp/qmd-xmldoc-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        mDir = dir;
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
-
     std::string file(const std::string& name, const std::string& data) {
-        const std::string path = mDir + "/" + name;
+        const std::string path = mDir.path(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
         return path;
     }
 
-    std::string mDir;
+    TempDir mDir;
 };
 
 // The element nesting of a loaded document, walked without recursion.
@@ -112,9 +103,9 @@ TEST_F(XmlDocumentReader, FailuresAreTinyXmlErrors) {
         EXPECT_FALSE(doc.tooDeep()) << c.name;
     }
     ScrambledXmlDocument doc(kKey);
-    EXPECT_FALSE(doc.LoadFile(mDir + "/missing.xml"));
+    EXPECT_FALSE(doc.LoadFile(mDir.path("missing.xml")));
     EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE);
-    EXPECT_FALSE(doc.LoadFile(mDir));
+    EXPECT_FALSE(doc.LoadFile(mDir.path()));
     EXPECT_EQ(doc.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE);
     // A later good load clears the error.
     EXPECT_TRUE(doc.LoadFile(file("ok.xml", "<ok/>")));

@@ -4,13 +4,12 @@ extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
 }
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 #include "scriptlib/XmlCodeTable.h"
@@ -45,15 +44,14 @@ class XmlLibraryTest : public ::testing::Test {
         lua_pushstring(L, "xml");
         lua_call(L, 1, 0);
         ASSERT_EQ(luaL_dostring(L, kHelpers), 0);
-        char dir[] = "/tmp/qmd-xmllib-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        mDir = dir;
-        lua_pushstring(L, mDir.c_str());
+        lua_pushstring(L, mDir.path().c_str());
         lua_setglobal(L, "dir");
     }
     void TearDown() override {
         lua_close(L);
-        std::filesystem::remove_all(mDir);
+        // xml.registerCode changes the table of the whole process: later tests (and a repeated
+        // run) start from the table as it was.
+        XmlCodeTable::shared() = mSavedCodes;
     }
 
     // Runs a chunk and gives its first result as a string, or "error: <message>".
@@ -82,8 +80,9 @@ class XmlLibraryTest : public ::testing::Test {
         return text.str();
     }
 
+    const XmlCodeTable mSavedCodes = XmlCodeTable::shared();
     lua_State* L = nullptr;
-    std::string mDir;
+    TempDir mDir;
 };
 
 }  // namespace
@@ -329,29 +328,29 @@ TEST_F(XmlLibraryTest, SaveWritesScrambledFilesThatLoadReads) {
     lua_pushlstring(L, text.data(), text.size());
     lua_setglobal(L, "text");
     EXPECT_EQ(run("return count(xml._save(text, dir .. '/s.dat'))"), "0");
-    EXPECT_EQ(readFile(mDir + "/s.dat"), SaveCodec::encodeSaveData(text, key));
+    EXPECT_EQ(readFile(mDir.path("s.dat")), SaveCodec::encodeSaveData(text, key));
     EXPECT_EQ(run("return show(xml.load(dir .. '/s.dat'))"),
               "save{level=\"3\" name=\"<me>\"}[item{}[\"r\xE9\"]]");
     // A plain file loads unchanged.
-    std::ofstream(mDir + "/plain.xml") << text;
+    std::ofstream(mDir.path("plain.xml")) << text;
     EXPECT_EQ(run("return tostring(show(xml.load(dir .. '/plain.xml')) == show(xml.eval(text)))"),
               "true");
 
     // An empty text: exactly the marker, which loads as a text without elements.
     EXPECT_EQ(run("xml._save('', dir .. '/empty.dat') return count(xml.load(dir .. '/empty.dat'))"),
               "0");
-    EXPECT_EQ(readFile(mDir + "/empty.dat"), "QMD#");
+    EXPECT_EQ(readFile(mDir.path("empty.dat")), "QMD#");
     // A zero byte ends the saved text.
     EXPECT_EQ(
         run("xml._save('<a/>\\0<b/>', dir .. '/z.dat') return show(xml.load(dir .. '/z.dat'))"),
         "a{}[]");
-    EXPECT_EQ(readFile(mDir + "/z.dat").size(), 8u);
+    EXPECT_EQ(readFile(mDir.path("z.dat")).size(), 8u);
 
     // Wrong argument counts do nothing; unwritable paths are not reported.
     EXPECT_EQ(run("xml._save('<a/>') xml._save('<a/>', dir .. '/n.dat', 1) "
                   "xml._save('<a/>', dir .. '/no/such/dir/x.dat') return 'done'"),
               "done");
-    EXPECT_FALSE(std::filesystem::exists(mDir + "/n.dat"));
+    EXPECT_FALSE(std::filesystem::exists(mDir.path("n.dat")));
 }
 
 TEST_F(XmlLibraryTest, LoadFailures) {
@@ -359,10 +358,10 @@ TEST_F(XmlLibraryTest, LoadFailures) {
     EXPECT_EQ(run("return tostring(xml.load(dir))"), "nil");
     EXPECT_EQ(run("return count(xml.load(dir .. '/missing.xml'))"), "1");
     // Files shorter than the marker are plain text.
-    std::ofstream(mDir + "/short.xml") << "QMD";
+    std::ofstream(mDir.path("short.xml")) << "QMD";
     EXPECT_EQ(run("return count(xml.load(dir .. '/short.xml'))"), "0");
     // Scrambled with another key: other bytes, never an error.
     const std::string other = SaveCodec::encodeSaveData("<a x='1'>text</a>", 0x5A);
-    std::ofstream(mDir + "/other.dat", std::ios::binary) << other;
+    std::ofstream(mDir.path("other.dat"), std::ios::binary) << other;
     EXPECT_EQ(run("return tostring((pcall(xml.load, dir .. '/other.dat')))"), "true");
 }
