@@ -143,6 +143,10 @@ int volume(lua_State* L) {
 void MediaFunctions::doFile(lua_State* L, const char* name) {
     lua_State* thread = lua_newthread(L);
     gGameFrame->loadScript(name, thread);
+    // The new coroutine runs on top of the caller's C calls, as one started by
+    // coroutine.resume does: it carries the caller's nesting level over, so that a file
+    // that loads itself ends in "C stack overflow" instead of overflowing the C stack.
+    lua_setlevel(L, thread);
     LuaState::startThread(thread);
     lua_pop(L, 1);
 }

@@ -182,6 +182,8 @@ void ScriptScheduler::wakeSleepers(lua_State* L) {
         // Only a coroutine that is still suspended is resumed: one that was resumed by other
         // means and has ended since, or whose sleep failed to yield, is left alone.
         if (lua_status(record.thread) == LUA_YIELD) {
+            // It runs on top of the frame loop now, not where it was started.
+            lua_setlevel(L, record.thread);
             int status = lua_resume(record.thread, 0);
             if (status != 0 && status != LUA_YIELD) {
                 LuaState::reportError(record.thread);
