@@ -11,6 +11,7 @@ extern "C" {
 #include "script/BinaryPack.h"
 #include "script/DeviceChunk.h"
 #include "script/DialectTranslator.h"
+#include "script/PatternGuard.h"
 #include "script/SafePush.h"
 #include "script/ScriptFileReader.h"
 #include "script/ScriptDump.h"
@@ -305,6 +306,7 @@ void ScriptDialect::openExtensions(lua_State* L) {
     lua_getglobal(L, LUA_STRLIBNAME);
     if (lua_istable(L, -1)) {
         BinaryPack::open(L);
+        PatternGuard::open(L);
     }
     lua_pop(L, 1);
 
