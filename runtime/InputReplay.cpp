@@ -1,9 +1,11 @@
 #include "runtime/InputReplay.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -47,18 +49,36 @@ SDL_Event keyEvent(Uint8 type, long sym, long unicode) {
 }  // namespace
 
 bool InputReplay::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    // Only a regular file of a sane size: a directory would read as an empty replay and a
+    // device such as /dev/zero would never end.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         error = path + ": cannot read the input file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        error = path + ": the input file is not a regular file";
+        return false;
+    }
+    std::string text;
+    char block[4096];
+    std::size_t got;
+    while (text.size() <= kMaxFileSize && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text.append(block, got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (text.size() > kMaxFileSize) {
+        error = path + ": the input file is larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return false;
+    }
+    if (failed) {
         error = path + ": cannot read the input file";
         return false;
     }
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 bool InputReplay::parse(const std::string& text, const std::string& name, std::string& error) {
