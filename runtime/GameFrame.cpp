@@ -299,6 +299,9 @@ void GameFrame::drawLoadingScreen() {
 void GameFrame::pumpEvents() {
     while (SDL_PollEvent(&mEvent)) {
         std::printf("m_Event %d \n", mEvent.type);
+        // The GUI only takes its input queue in while it has a top widget: input that comes
+        // before is dropped, not piled up for a top widget to get all at once.
+        bool guiTakesInput = mInput != nullptr && mGui != nullptr && mGui->getTop() != nullptr;
         switch (mEvent.type) {
             case SDL_ACTIVEEVENT:
                 return;
@@ -306,7 +309,7 @@ void GameFrame::pumpEvents() {
                 if (mEvent.key.keysym.unicode == 's') {
                     Platform::minimiseWindow();
                 }
-                if (mInput != nullptr) {
+                if (guiTakesInput) {
                     mInput->pushInput(mEvent);
                 }
                 break;
@@ -314,7 +317,7 @@ void GameFrame::pumpEvents() {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (mInput != nullptr) {
+                if (guiTakesInput) {
                     mInput->pushInput(mEvent);
                 }
                 break;
