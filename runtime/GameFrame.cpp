@@ -19,6 +19,7 @@ extern "C" {
 #include "script/MediaFunctions.h"
 #include "script/PlatformFunctions.h"
 #include "script/ScriptClasses.h"
+#include "script/ScriptInterrupt.h"
 #include "scriptlib/XmlLibrary.h"
 #include "widgets/ScreenGraphics.h"
 
@@ -65,9 +66,11 @@ GameFrame::~GameFrame() {
     mTop = nullptr;
     if (mLua != nullptr) {
         lua_State* L = mLua->state();
+        ScriptInterrupt::enterScript();
         if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             lua_pop(L, 1);
         }
+        ScriptInterrupt::leaveScript();
         ScriptBindingBase::settleCalls();
         delete mLua;
         mLua = nullptr;
@@ -148,7 +151,12 @@ void GameFrame::init() {
     registerMediaFunctions();
     registerPlatformFunctions();
     registerFrameFunctions();
+    ScriptInterrupt::enterScript();
     runGameScript();
+    ScriptInterrupt::leaveScript();
+    if (ScriptInterrupt::stopRequested()) {
+        mRunning = false;
+    }
     SDL_initFramerate(&mFrameRate);
     SDL_setFramerate(&mFrameRate, kFramesPerSecond);
 }
@@ -216,12 +224,16 @@ void GameFrame::runFrame(bool paced) {
     if (mReplay != nullptr) {
         mReplay->inject(mFrameNumber);
     }
+    ScriptInterrupt::enterScript();
     mScheduler.tick();
+    ScriptInterrupt::leaveScript();
     pumpEvents();
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
+        ScriptInterrupt::enterScript();  // widget events call the script
         mGui->logic();
         mGui->draw();
+        ScriptInterrupt::leaveScript();
     }
     if (paced) {
         fpsCount();
@@ -235,6 +247,9 @@ void GameFrame::runFrame(bool paced) {
     }
     if (paced && !EngineClock::isVirtual()) {
         SDL_framerateDelay(&mFrameRate);
+    }
+    if (ScriptInterrupt::stopRequested()) {  // SIGINT or SIGTERM, also during the wait
+        mRunning = false;
     }
 }
 

@@ -11,6 +11,7 @@ extern "C" {
 #include "platform/EngineClock.h"
 #include "script/ScriptDialect.h"
 #include "script/ScriptFileReader.h"
+#include "script/ScriptInterrupt.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {
@@ -166,6 +167,7 @@ LuaState* LuaState::create() {
         lua_close(L);
         return nullptr;
     }
+    ScriptInterrupt::watch(L);
     return new LuaState(L, true);
 }
 
