@@ -33,57 +33,19 @@ const char* classEnd(const char* p) {
     }
 }
 
-// Error handler of the guarded call. An error the library function raised itself carries
-// no position, since its caller is now the guard, a C function: give it the position of the
-// guard's caller, as the unguarded call had. Levels: 0 this handler, 1 the function that
-// raised, 2 the guard, 3 its caller.
-int restorePosition(lua_State* L) {
-    lua_Debug ar;
-    if (lua_type(L, 1) != LUA_TSTRING || !lua_getstack(L, 1, &ar)) {
-        return 1;
-    }
-    lua_getinfo(L, "f", &ar);
-    bool raisedByLibrary = lua_rawequal(L, -1, lua_upvalueindex(1)) != 0;
-    lua_pop(L, 1);
-    if (raisedByLibrary) {
-        luaL_where(L, 3);
-        lua_pushvalue(L, 1);
-        lua_concat(L, 2);
-    }
-    return 1;
-}
-
-// Upvalues: the library function, its kind, the error handler. The arguments are checked
-// first, in the library function's order and with its messages, so that argument errors
-// name the function as the caller called it; then the pattern; then the library function
-// runs on the same arguments.
+// Upvalues: the library function and its kind. The library function is then called as a
+// plain C function inside this call: for the interpreter it is the function the script
+// called, so its results, its argument errors (which name the function as the script called
+// it) and its other errors (with the script's position) are what they were without the guard.
+// Bad arguments are left to it; only a string pattern can be too complex.
 int guarded(lua_State* L) {
     int kind = static_cast<int>(lua_tointeger(L, lua_upvalueindex(2)));
-    luaL_checkstring(L, 1);
-    const char* pattern = luaL_checkstring(L, 2);
-    if (kind == kFind || kind == kMatch) {
-        luaL_optinteger(L, 3, 1);
-    } else if (kind == kGsub) {
-        int replacement = lua_type(L, 3);
-        luaL_optinteger(L, 4, 0);
-        luaL_argcheck(L,
-                      replacement == LUA_TNUMBER || replacement == LUA_TSTRING ||
-                          replacement == LUA_TFUNCTION || replacement == LUA_TTABLE,
-                      3, "string/function/table expected");
-    }
-    bool plain = kind == kFind && lua_toboolean(L, 4);
-    if (!plain && PatternGuard::depth(pattern, kind != kGmatch) > PatternGuard::kMaxDepth) {
+    bool plain = kind == kFind && lua_toboolean(L, 4);  // a plain find reads no pattern
+    if (!plain && lua_type(L, 2) == LUA_TSTRING &&
+        PatternGuard::depth(lua_tostring(L, 2), kind != kGmatch) > PatternGuard::kMaxDepth) {
         return luaL_error(L, "pattern too complex");
     }
-    int args = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(3));
-    lua_insert(L, 1);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 2);
-    if (lua_pcall(L, args, LUA_MULTRET, 1) != 0) {
-        return lua_error(L);
-    }
-    return lua_gettop(L) - 1;
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
 }
 
 }  // namespace
@@ -124,7 +86,7 @@ int PatternGuard::depth(const char* p, bool anchors) {
                     }
                     continue;
                 }
-                if (std::isdigit(static_cast<unsigned char>(p[1]))) {
+                if (std::isdigit(static_cast<unsigned char>(p[1]))) {  // a back reference
                     p += 2;
                     continue;
                 }
@@ -155,14 +117,12 @@ void PatternGuard::open(lua_State* L) {
     int oldGmatch = lua_gettop(L);
     for (const auto& function : kFunctions) {
         lua_getfield(L, table, function.name);
-        if (!lua_iscfunction(L, -1)) {
+        if (lua_tocfunction(L, -1) == nullptr) {
             lua_pop(L, 1);
             continue;
         }
         lua_pushinteger(L, function.kind);
-        lua_pushvalue(L, -2);
-        lua_pushcclosure(L, restorePosition, 1);
-        lua_pushcclosure(L, guarded, 3);
+        lua_pushcclosure(L, guarded, 2);
         lua_setfield(L, table, function.name);
     }
     // gfind is gmatch under its old name.

@@ -17,7 +17,7 @@ class PatternGuard {
     // How deep the interpreter's matcher can nest for this pattern: the number of its
     // quantified items ('?', '*', '+', '-') and capture brackets, read as the matcher reads
     // the pattern (up to its first zero byte; after a leading '^' when anchors apply).
-    // Counting stops at a malformed part, which the matcher reports itself if it gets there.
+    // Counting stops at a malformed part, where the matcher raises an error if it gets there.
     static int depth(const char* pattern, bool anchors);
 
     // Replaces find, match, gmatch (and gfind, its old name) and gsub in the table at the top

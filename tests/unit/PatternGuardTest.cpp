@@ -44,22 +44,33 @@ TEST(PatternGuard, DepthCountsWhatTheMatcherNestsFor) {
         bool anchors;
         int depth;
     } cases[] = {
-        {"abc", true, 0},      {"a?b*c+d-", true, 4},
+        // clang-format off
+        {"abc", true, 0},
+        {"a?b*c+d-", true, 4},
         {"%a+%%*%?", true, 2},  // '%%' is one item, '%?' a plain character
         {"[*?+-]", true, 0},    // quantifiers inside a set are characters
         {"[]*]+", true, 1},     // a set's first character may be ']'
-        {"[^]]-x", true, 1},   {"[%]]*", true, 1},
-        {"(a)(b*)", true, 5},  // each bracket nests, and the '*'
-        {"()x", true, 1},      // a position capture nests once
-        {"%b()a*", true, 1},   // %b, %f and back references are no items
-        {"%f[%w]a+", true, 1}, {"(a)%1a*", true, 3},
-        {"%b()*", true, 0},  // so a quantifier right after them is a plain character
-        {"%f[%w]+", true, 0},  {"(a)%1*", true, 2},
-        {"^a*", true, 1},      {"^*", true, 0},  // after the anchor, '*' is a plain character
-        {"^*", false, 1},  // without anchors, '^' is an item that '*' quantifies
-        {"a*$", true, 1},      {"$*", true, 1},      // '$' not at the end is an item
-        {"a*%", true, 1},                            // counting stops at the malformed end
-        {"a*[b", true, 1},     {"a*\0b*", true, 1},  // the matcher stops at a zero byte
+        {"[^]]-x", true, 1},
+        {"[%]]*", true, 1},
+        {"(a)(b*)", true, 5},   // each bracket nests, and the '*'
+        {"()x", true, 1},       // a position capture nests once
+        {"%b()a*", true, 1},    // %b, %f and back references are no items
+        {"%f[%w]a+", true, 1},
+        {"(a)%1a*", true, 3},
+        {"%b()*", true, 0},     // so a quantifier right after them is a plain character
+        {"%f[%w]+", true, 0},
+        {"(a)%1*", true, 2},
+        {"^a*", true, 1},
+        {"^*", true, 0},        // after the anchor, '*' is a plain character
+        {"^*", false, 1},       // without anchors, '^' is an item that '*' quantifies
+        {"a*$", true, 1},
+        {"$*", true, 1},        // '$' not at the end is an item
+        {"a*%", true, 1},       // counting stops at the malformed end
+        {"a*[b", true, 1},
+        {"a*%fx", true, 1},
+        {"a*%bx", true, 1},
+        {"a*\0b*", true, 1},   // the matcher stops at a zero byte
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PatternGuard::depth(c.pattern, c.anchors), c.depth) << c.pattern;
@@ -103,6 +114,17 @@ TEST(PatternGuard, CallsBelowTheLimitGiveWhatTheStockLibraryGives) {
         "return string.match('x', 'x)')",
         "return string.match('x', '(x)%2')",
         "return string.gsub('x', 'x', '%2')",
+        "return string.gsub('x', 'x', '%1%0%%%a%')",
+        "return string.gsub('xy', '(x)(y)', '%2%1%3')",
+        "return string.gsub('xy', '(x)(y)', '%2%1', 1)",
+        "return string.gsub('xy', 'x', 12)",
+        "return string.gsub('xy', '(x', 'z')",
+        "return string.find('xy', '(x')",
+        "return string.find('xy', 'z(x')",
+        "return string.find('xy', string.rep('()', 33))",
+        "return string.match('xy', '(x)%1')",
+        "return string.match('xx', '(x)%1')",
+        "return string.match('xy', '%0')",
         "return string.gsub('x', 'x', {x = {}})",
         "return string.gsub('x', 'x', function() error('own', 0) end)",
         "return string.gsub('x', 'x', function() error('where') end)",
