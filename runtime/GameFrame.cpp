@@ -66,7 +66,7 @@ GameFrame::~GameFrame() {
     mTop = nullptr;
     if (mLua != nullptr) {
         lua_State* L = mLua->state();
-        ScriptInterrupt::enterScript();
+        ScriptInterrupt::enterScript(L);
         if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             lua_pop(L, 1);
         }
@@ -151,7 +151,7 @@ void GameFrame::init() {
     registerMediaFunctions();
     registerPlatformFunctions();
     registerFrameFunctions();
-    ScriptInterrupt::enterScript();
+    ScriptInterrupt::enterScript(lua());
     runGameScript();
     ScriptInterrupt::leaveScript();
     if (ScriptInterrupt::stopRequested()) {
@@ -224,13 +224,13 @@ void GameFrame::runFrame(bool paced) {
     if (mReplay != nullptr) {
         mReplay->inject(mFrameNumber);
     }
-    ScriptInterrupt::enterScript();
+    ScriptInterrupt::enterScript(lua());
     mScheduler.tick();
     ScriptInterrupt::leaveScript();
     pumpEvents();
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
-        ScriptInterrupt::enterScript();  // widget events call the script
+        ScriptInterrupt::enterScript(lua());  // widget events call the script
         mGui->logic();
         mGui->draw();
         ScriptInterrupt::leaveScript();

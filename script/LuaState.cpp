@@ -184,7 +184,7 @@ void LuaState::reportError(lua_State* L) {
 
 void LuaState::startThread(lua_State* thread) {
     bool loaded = lua_isfunction(thread, -1);
-    int status = lua_resume(thread, 0);
+    int status = ScriptInterrupt::resume(thread, 0);
     if (loaded && status != 0 && status != LUA_YIELD) {
         reportError(thread);
     }

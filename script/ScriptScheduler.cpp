@@ -11,6 +11,7 @@ extern "C" {
 #include "runtime/GameFrame.h"
 #include "script/LuaState.h"
 #include "script/ScriptArgs.h"
+#include "script/ScriptInterrupt.h"
 
 ScriptScheduler* gScheduler = nullptr;
 
@@ -184,7 +185,7 @@ void ScriptScheduler::wakeSleepers(lua_State* L) {
         if (lua_status(record.thread) == LUA_YIELD) {
             // It runs on top of the frame loop now, not where it was started.
             lua_setlevel(L, record.thread);
-            int status = lua_resume(record.thread, 0);
+            int status = ScriptInterrupt::resume(record.thread, 0);
             if (status != 0 && status != LUA_YIELD) {
                 LuaState::reportError(record.thread);
             }

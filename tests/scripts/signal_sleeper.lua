@@ -10,9 +10,7 @@ init_gui()
 
 local stuck = coroutine.create(function()
     lua_sleep(80)
-    local sender = io.popen("kill -TERM $PPID")
-    sender:read("*a")
-    sender:close()
+    io.popen("(sleep 0.2; kill -TERM $PPID) >/dev/null 2>&1 &"):close()
     while true do
     end
 end)

@@ -11,9 +11,8 @@ function exitGame()
     print("ok shutdown")
 end
 
--- io.popen leaves SIGINT alone (os.execute would ignore it while it waits).
-local sender = io.popen("kill -INT $PPID")
-sender:read("*a")
-sender:close()
+-- The signal comes while the loop below runs. (os.execute would ignore SIGINT while it
+-- waits; io.popen leaves it alone.)
+io.popen("(sleep 0.2; kill -INT $PPID) >/dev/null 2>&1 &"):close()
 while true do
 end
