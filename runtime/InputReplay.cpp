@@ -1,6 +1,8 @@
 #include "runtime/InputReplay.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,17 +51,24 @@ SDL_Event keyEvent(Uint8 type, long sym, long unicode) {
 }  // namespace
 
 bool InputReplay::load(const std::string& path, std::string& error) {
-    // Only a regular file of a sane size: a directory would read as an empty replay and a
-    // device such as /dev/zero would never end.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    // Only a regular file of a sane size: a directory would read as an empty replay, a
+    // device such as /dev/zero would never end, and a pipe could keep the program waiting
+    // (hence opening without waiting for a writer).
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = path + ": cannot read the input file";
         return false;
     }
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         error = path + ": the input file is not a regular file";
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        error = path + ": cannot read the input file";
         return false;
     }
     std::string text;

@@ -26,6 +26,7 @@ TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
     app.writeScript("game.sc", std::string(kMinimalGame) + "print('game ran')\n");
     app.writeFile("bad-input.txt", "# replay\n1 tap 10 10\n\n3 jump 4 5\n");
     app.writeFile("huge-input.txt", "");
+    ASSERT_EQ(mkfifo(app.path("fifo").c_str(), 0644), 0);
     ASSERT_EQ(truncate(app.path("huge-input.txt").c_str(), InputReplay::kMaxFileSize + 1), 0);
     const std::string dir = " " + app.dir();
     struct Case {
@@ -40,6 +41,7 @@ TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
         {"--input " + app.path("bad-input.txt") + dir, "bad-input.txt:4: unknown event 'jump'"},
         {"--input " + app.path("sc") + dir, "sc: the input file is not a regular file"},
         {"--input /dev/zero" + dir, "/dev/zero: the input file is not a regular file"},
+        {"--input " + app.path("fifo") + dir, "fifo: the input file is not a regular file"},
         {"--input " + app.path("huge-input.txt") + dir,
          "huge-input.txt: the input file is larger than 16777216 bytes"},
         {app.path("no-such-dir"), "is not a directory"},
