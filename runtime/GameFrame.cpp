@@ -21,6 +21,7 @@ extern "C" {
 #include "script/binding/BoundObject.h"
 #include "script/binding/GuardedFunctions.h"
 #include "script/binding/ScriptBindingBase.h"
+#include "script/host/ScriptInterrupt.h"
 #include "widgets/ScreenGraphics.h"
 
 GameFrame* gGameFrame = nullptr;
@@ -67,9 +68,11 @@ GameFrame::~GameFrame() {
     mTop = nullptr;
     if (mLua != nullptr) {
         lua_State* L = mLua->state();
+        ScriptInterrupt::enterScript(L);
         if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             lua_pop(L, 1);
         }
+        ScriptInterrupt::leaveScript();
         ScriptBindingBase::settleCalls();
         delete mLua;
         mLua = nullptr;
@@ -84,7 +87,12 @@ void GameFrame::init() {
     registerMediaFunctions();
     registerPlatformFunctions();
     registerFrameFunctions();
+    ScriptInterrupt::enterScript(lua());
     runGameScript();
+    ScriptInterrupt::leaveScript();
+    if (ScriptInterrupt::stopRequested()) {
+        mRunning = false;
+    }
     SDL_initFramerate(&mFrameRate);
     SDL_setFramerate(&mFrameRate, kFramesPerSecond);
 }
@@ -147,12 +155,15 @@ void GameFrame::runFrame(bool paced) {
     if (mReplay != nullptr) {
         mReplay->inject(mFrameNumber);
     }
+    ScriptInterrupt::enterScript(lua());
     mScheduler.tick();
+    ScriptInterrupt::leaveScript();
     // No bound call runs here: counts left by calls that ended in errors are stale.
     ScriptBindingBase::settleCalls();
     pumpEvents();
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
+        ScriptInterrupt::enterScript(lua());  // widget events call the script
         // A GUI exception here has no script call around it: report it and shut down.
         try {
             mGui->logic();
@@ -162,6 +173,7 @@ void GameFrame::runFrame(bool paced) {
         } catch (const std::exception& e) {
             stopOnError(e.what());
         }
+        ScriptInterrupt::leaveScript();
     }
     if (paced) {
         fpsCount();
@@ -175,6 +187,9 @@ void GameFrame::runFrame(bool paced) {
     }
     if (paced && !EngineClock::isVirtual()) {
         SDL_framerateDelay(&mFrameRate);
+    }
+    if (ScriptInterrupt::stopRequested()) {  // SIGINT or SIGTERM, also during the wait
+        mRunning = false;
     }
 }
 
@@ -245,6 +260,9 @@ void GameFrame::drawLoadingScreen() {
 void GameFrame::pumpEvents() {
     while (SDL_PollEvent(&mEvent)) {
         std::printf("m_Event %d \n", mEvent.type);
+        // The GUI only takes its input queue in while it has a top widget: input that comes
+        // before is dropped, not piled up for a top widget to get all at once.
+        bool guiTakesInput = mInput != nullptr && mGui != nullptr && mGui->getTop() != nullptr;
         switch (mEvent.type) {
             case SDL_ACTIVEEVENT:
                 return;
@@ -252,7 +270,7 @@ void GameFrame::pumpEvents() {
                 if (mEvent.key.keysym.unicode == 's') {
                     Platform::minimiseWindow();
                 }
-                if (mInput != nullptr) {
+                if (guiTakesInput) {
                     mInput->pushInput(mEvent);
                 }
                 break;
@@ -260,7 +278,7 @@ void GameFrame::pumpEvents() {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (mInput != nullptr) {
+                if (guiTakesInput) {
                     mInput->pushInput(mEvent);
                 }
                 break;

@@ -10,7 +10,11 @@
 // The events of frame f enter SDL's queue at the top of frame f, in file order.
 class InputReplay {
   public:
-    // Reads and checks the whole file; false with "FILE:LINE: reason" in error.
+    // The largest input file read.
+    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+
+    // Reads and checks the whole file, which must be a regular file of at most kMaxFileSize
+    // bytes; false with "FILE: reason" or "FILE:LINE: reason" in error.
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, const std::string& name, std::string& error);
     // Pushes the events of this frame into SDL's queue.

@@ -12,6 +12,7 @@
 #include "runtime/CommandLine.h"
 #include "runtime/GameFrame.h"
 #include "runtime/InputReplay.h"
+#include "script/host/ScriptInterrupt.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     EngineClock::useVirtual(options.virtualClock);
+    // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+    ScriptInterrupt::handleSignals();
 
     if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
         std::fprintf(stderr, "%s: %s\n", "WinMain() error", SDL_GetError());

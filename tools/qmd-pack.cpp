@@ -1,5 +1,7 @@
 // qmd-pack: prepares files for the runtime (scrambled scripts, translated and precompiled
 // scripts, scrambled data files).
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,12 @@ const char* kUsage =
     "  --key 0xNN    scramble key byte (default: the build's key)\n";
 
 bool readFile(const char* path, std::string& out) {
+    // A directory opens like a file here and reads as empty.
+    struct stat info;
+    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;

@@ -6,6 +6,8 @@ extern "C" {
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
+
 #include "script/api/FrameServices.h"
 #include "script/binding/GuardedFunctions.h"
 #include "script/host/LuaState.h"
@@ -65,6 +67,32 @@ int luaDoFile(lua_State* L) {
     return 0;
 }
 
+bool dummyVideoDriver() {
+    char name[16];
+    if (SDL_VideoDriverName(name, sizeof name) != nullptr) {
+        return std::strcmp(name, "dummy") == 0;
+    }
+    // Not started yet: SDL_SetVideoMode starts the driver named here (the dummy driver is
+    // never chosen otherwise).
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && std::strcmp(requested, "dummy") == 0;
+}
+
+// A mode SDL may be asked for: sides from 0 (the current display size) to kMaxVideoSide,
+// whose pixel buffer stays a sane size (SDL's own size arithmetic wraps for larger ones),
+// and a depth SDL 1.2 knows (0: the current display depth). SDL's dummy driver allocates
+// bpp / 8 bytes a pixel, too few for 15-bit pixels, so it gets no 15-bit mode.
+bool videoModeAllowed(int width, int height, int bpp) {
+    constexpr int kMaxVideoSide = 8192;
+    if (width < 0 || height < 0 || width > kMaxVideoSide || height > kMaxVideoSide) {
+        return false;
+    }
+    if (bpp == 15) {
+        return !dummyVideoDriver();
+    }
+    return bpp == 0 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
 int setVideoMode(lua_State* L) {
     if (lua_gettop(L) != 4) {
         lua_pushboolean(L, 0);
@@ -74,6 +102,10 @@ int setVideoMode(lua_State* L) {
     int height = ScriptArgs::toInt(L, 2);
     int bpp = ScriptArgs::toInt(L, 3);
     Uint32 flags = static_cast<Uint32>(ScriptArgs::toInt(L, 4));
+    if (!videoModeAllowed(width, height, bpp)) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
     lua_pushboolean(L, SDL_SetVideoMode(width, height, bpp, flags) != nullptr);
     return 1;
 }
@@ -115,6 +147,10 @@ void MediaFunctions::doFile(lua_State* L, const char* name) {
     if (gFrameServices != nullptr) {
         gFrameServices->loadScript(name, thread);
     }
+    // The new coroutine runs on top of the caller's C calls, as one started by
+    // coroutine.resume does: it carries the caller's nesting level over, so that a file
+    // that loads itself ends in "C stack overflow" instead of overflowing the C stack.
+    lua_setlevel(L, thread);
     LuaState::startThread(thread);
     lua_pop(L, 1);
 }

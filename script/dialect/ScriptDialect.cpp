@@ -12,6 +12,7 @@ extern "C" {
 #include "script/dialect/DeviceChunk.h"
 #include "script/dialect/DialectTranslator.h"
 #include "script/dialect/ModulePath.h"
+#include "script/dialect/PatternGuard.h"
 #include "script/dialect/SafePush.h"
 #include "script/dialect/ScriptFileReader.h"
 #include "script/dialect/ScriptDump.h"
@@ -272,6 +273,7 @@ void ScriptDialect::openExtensions(lua_State* L) {
     lua_getglobal(L, LUA_STRLIBNAME);
     if (lua_istable(L, -1)) {
         BinaryPack::open(L);
+        PatternGuard::open(L);
     }
     lua_pop(L, 1);
 

@@ -13,6 +13,7 @@ extern "C" {
 #include "script/dialect/ModulePath.h"
 #include "script/dialect/ScriptDialect.h"
 #include "script/dialect/ScriptFileReader.h"
+#include "script/host/ScriptInterrupt.h"
 #include "scriptlib/ScriptScramble.h"
 
 namespace {
@@ -133,6 +134,7 @@ LuaState* LuaState::create() {
         lua_close(L);
         return nullptr;
     }
+    ScriptInterrupt::watch(L);
     return new LuaState(L, true);
 }
 
@@ -159,7 +161,7 @@ void LuaState::reportError(lua_State* L) {
 
 void LuaState::startThread(lua_State* thread) {
     bool loaded = lua_isfunction(thread, -1);
-    int status = lua_resume(thread, 0);
+    int status = ScriptInterrupt::resume(thread, 0);
     if (loaded && status != 0 && status != LUA_YIELD) {
         reportError(thread);
     }

@@ -9,6 +9,7 @@ extern "C" {
 
 #include "platform/EngineClock.h"
 #include "script/host/LuaState.h"
+#include "script/host/ScriptInterrupt.h"
 
 ScriptScheduler* gScheduler = nullptr;
 
@@ -85,7 +86,9 @@ void ScriptScheduler::wakeSleepers(lua_State* L) {
         // Only a coroutine that is still suspended is resumed: one that was resumed by other
         // means and has ended since, or whose sleep failed to yield, is left alone.
         if (lua_status(record.thread) == LUA_YIELD) {
-            int status = lua_resume(record.thread, 0);
+            // It runs on top of the frame loop now, not where it was started.
+            lua_setlevel(L, record.thread);
+            int status = ScriptInterrupt::resume(record.thread, 0);
             if (status != 0 && status != LUA_YIELD) {
                 LuaState::reportError(record.thread);
             }

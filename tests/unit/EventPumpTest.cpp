@@ -76,3 +76,44 @@ TEST_F(EventPump, QuitEndsTheLoopButThePumpGoesOn) {
     EXPECT_FALSE(mFrame->running());
     EXPECT_EQ(waiting(), 0);
 }
+
+TEST_F(EventPump, InputIsDroppedWhileTheGuiHasNoTopWidget) {
+    const Uint8 input[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, SDL_KEYDOWN,
+                           SDL_KEYUP};
+    auto pumpInput = [&]() {
+        for (Uint8 type : input) {
+            push(type);
+        }
+        testing::internal::CaptureStdout();
+        mFrame->pumpEvents();
+        // Every event is traced, taken or not.
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "m_Event 5 \nm_Event 4 \nm_Event 6 \nm_Event 2 \nm_Event 3 \n");
+        EXPECT_EQ(waiting(), 0);
+    };
+    pumpInput();  // no GUI yet
+    mFrame->initGui();
+    gcn::SDLInput* queue = mFrame->input();
+    pumpInput();
+    pumpInput();
+    EXPECT_TRUE(queue->isMouseQueueEmpty());
+    EXPECT_TRUE(queue->isKeyQueueEmpty());
+
+    // With a top widget the GUI gets this frame's input, and none of the earlier.
+    gcn::Container top;
+    mFrame->gui()->setTop(&top);
+    pumpInput();
+    int mouse = 0;
+    while (!queue->isMouseQueueEmpty()) {
+        queue->dequeueMouseInput();
+        ++mouse;
+    }
+    int keys = 0;
+    while (!queue->isKeyQueueEmpty()) {
+        queue->dequeueKeyInput();
+        ++keys;
+    }
+    EXPECT_EQ(mouse, 3);
+    EXPECT_EQ(keys, 2);
+    mFrame->gui()->setTop(nullptr);
+}

@@ -1,10 +1,12 @@
 // The quelmarind program as a user runs it: options, bad input, exit statuses and messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "TestApp.h"
+#include "runtime/InputReplay.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
     TestApp app;
     app.writeScript("game.sc", std::string(kMinimalGame) + "print('game ran')\n");
     app.writeFile("bad-input.txt", "# replay\n1 tap 10 10\n\n3 jump 4 5\n");
+    app.writeFile("huge-input.txt", "");
+    ASSERT_EQ(mkfifo(app.path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(truncate(app.path("huge-input.txt").c_str(), InputReplay::kMaxFileSize + 1), 0);
     const std::string dir = " " + app.dir();
     struct Case {
         std::string options;
@@ -34,6 +39,11 @@ TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
         {"--frames 12x" + dir, "bad value for --frames: '12x'"},
         {"--input " + app.path("missing.txt") + dir, "missing.txt: cannot read the input file"},
         {"--input " + app.path("bad-input.txt") + dir, "bad-input.txt:4: unknown event 'jump'"},
+        {"--input " + app.path("sc") + dir, "sc: the input file is not a regular file"},
+        {"--input /dev/zero" + dir, "/dev/zero: the input file is not a regular file"},
+        {"--input " + app.path("fifo") + dir, "fifo: the input file is not a regular file"},
+        {"--input " + app.path("huge-input.txt") + dir,
+         "huge-input.txt: the input file is larger than 16777216 bytes"},
         {app.path("no-such-dir"), "is not a directory"},
         {dir + dir, "unexpected argument"},
     };
