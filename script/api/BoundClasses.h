@@ -7,8 +7,11 @@
 class Container;
 class ImageFont;
 class Music;
+class RadioButton;
 class Sound;
+class SpriteButton;
 class SpriteContain;
+class SpriteIcon;
 class SpriteManager;
 class TrueType_Font;
 class Window;
@@ -21,3 +24,6 @@ QMD_SCRIPT_CLASS(ImageFont);
 QMD_SCRIPT_CLASS(TrueType_Font);
 QMD_SCRIPT_CLASS(Music);
 QMD_SCRIPT_CLASS(Sound);
+QMD_SCRIPT_CLASS(SpriteIcon);
+QMD_SCRIPT_CLASS(SpriteButton);
+QMD_SCRIPT_CLASS(RadioButton);

@@ -6,7 +6,10 @@
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
 #include "widgets/ImageFont.h"
+#include "widgets/RadioButton.h"
+#include "widgets/SpriteButton.h"
 #include "widgets/SpriteContain.h"
+#include "widgets/SpriteIcon.h"
 #include "widgets/TrueType_Font.h"
 #include "widgets/Window.h"
 
@@ -34,12 +37,12 @@ void ScriptClasses::registerPlatformClasses(lua_State* L) {
 void ScriptClasses::registerFrameClasses(lua_State* L) {
     ScriptBinding<SpriteManager>::registerClass(L);
     ScriptBinding<Container>::registerClass(L);
-    // SpriteIcon
-    // SpriteButton
+    ScriptBinding<SpriteIcon>::registerClass(L);
+    ScriptBinding<SpriteButton>::registerClass(L);
     // TextBox
     ScriptBinding<ImageFont>::registerClass(L);
     ScriptBinding<Window>::registerClass(L);
-    // RadioButton
+    ScriptBinding<RadioButton>::registerClass(L);
     ScriptBinding<SpriteContain>::registerClass(L);
     // SpriteProcess
     // Label
