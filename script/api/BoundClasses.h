@@ -6,10 +6,16 @@
 
 class Container;
 class ImageFont;
+class Label;
 class Music;
+class ScoreLabel;
 class Sound;
 class SpriteContain;
 class SpriteManager;
+class SpriteProcess;
+class SpriteSlider;
+class TextBox;
+class TextField;
 class TrueType_Font;
 class Window;
 
@@ -21,3 +27,9 @@ QMD_SCRIPT_CLASS(ImageFont);
 QMD_SCRIPT_CLASS(TrueType_Font);
 QMD_SCRIPT_CLASS(Music);
 QMD_SCRIPT_CLASS(Sound);
+QMD_SCRIPT_CLASS(SpriteProcess);
+QMD_SCRIPT_CLASS(SpriteSlider);
+QMD_SCRIPT_CLASS(Label);
+QMD_SCRIPT_CLASS(ScoreLabel);
+QMD_SCRIPT_CLASS(TextField);
+QMD_SCRIPT_CLASS(TextBox);
