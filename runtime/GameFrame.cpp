@@ -164,7 +164,9 @@ void GameFrame::runFrame(bool paced) {
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
         ScriptInterrupt::enterScript(lua());  // widget events call the script
-        // A GUI exception here has no script call around it: report it and shut down.
+        // A GUI exception here has no script call around it: report it and shut down. Widgets
+        // the scripts drop meanwhile are deleted once the GUI is done with them.
+        ScriptBindingBase::holdDeletes();
         try {
             mGui->logic();
             mGui->draw();
@@ -173,6 +175,7 @@ void GameFrame::runFrame(bool paced) {
         } catch (const std::exception& e) {
             stopOnError(e.what());
         }
+        ScriptBindingBase::releaseDeletes();
         ScriptInterrupt::leaveScript();
     }
     if (paced) {

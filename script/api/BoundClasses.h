@@ -6,13 +6,19 @@
 
 class Container;
 class ImageFont;
+class Label;
 class Music;
 class RadioButton;
+class ScoreLabel;
 class Sound;
 class SpriteButton;
 class SpriteContain;
 class SpriteIcon;
 class SpriteManager;
+class SpriteProcess;
+class SpriteSlider;
+class TextBox;
+class TextField;
 class TrueType_Font;
 class Window;
 
@@ -27,3 +33,9 @@ QMD_SCRIPT_CLASS(Sound);
 QMD_SCRIPT_CLASS(SpriteIcon);
 QMD_SCRIPT_CLASS(SpriteButton);
 QMD_SCRIPT_CLASS(RadioButton);
+QMD_SCRIPT_CLASS(SpriteProcess);
+QMD_SCRIPT_CLASS(SpriteSlider);
+QMD_SCRIPT_CLASS(Label);
+QMD_SCRIPT_CLASS(ScoreLabel);
+QMD_SCRIPT_CLASS(TextField);
+QMD_SCRIPT_CLASS(TextBox);

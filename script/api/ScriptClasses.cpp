@@ -6,10 +6,16 @@
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
 #include "widgets/ImageFont.h"
+#include "widgets/Label.h"
 #include "widgets/RadioButton.h"
+#include "widgets/ScoreLabel.h"
 #include "widgets/SpriteButton.h"
 #include "widgets/SpriteContain.h"
 #include "widgets/SpriteIcon.h"
+#include "widgets/SpriteProcess.h"
+#include "widgets/SpriteSlider.h"
+#include "widgets/TextBox.h"
+#include "widgets/TextField.h"
 #include "widgets/TrueType_Font.h"
 #include "widgets/Window.h"
 
@@ -39,14 +45,14 @@ void ScriptClasses::registerFrameClasses(lua_State* L) {
     ScriptBinding<Container>::registerClass(L);
     ScriptBinding<SpriteIcon>::registerClass(L);
     ScriptBinding<SpriteButton>::registerClass(L);
-    // TextBox
+    ScriptBinding<TextBox>::registerClass(L);
     ScriptBinding<ImageFont>::registerClass(L);
     ScriptBinding<Window>::registerClass(L);
     ScriptBinding<RadioButton>::registerClass(L);
     ScriptBinding<SpriteContain>::registerClass(L);
-    // SpriteProcess
-    // Label
-    // ScoreLabel
-    // TextField
-    // SpriteSlider
+    ScriptBinding<SpriteProcess>::registerClass(L);
+    ScriptBinding<Label>::registerClass(L);
+    ScriptBinding<ScoreLabel>::registerClass(L);
+    ScriptBinding<TextField>::registerClass(L);
+    ScriptBinding<SpriteSlider>::registerClass(L);
 }

@@ -50,7 +50,20 @@ int absoluteIndex(lua_State* L, int index) {
 
 void ScriptBindingBase::settleCalls() {
     gBindingCallDepth = 0;
-    doPendingDeletes();
+    if (gBindingDeleteHolds == 0) {
+        doPendingDeletes();
+    }
+}
+
+void ScriptBindingBase::holdDeletes() {
+    ++gBindingDeleteHolds;
+}
+
+void ScriptBindingBase::releaseDeletes() {
+    if (gBindingDeleteHolds > 0 && --gBindingDeleteHolds == 0 && gBindingCallDepth == 0 &&
+        gBindingDeletesWaiting) {
+        doPendingDeletes();
+    }
 }
 
 bool ScriptBindingBase::insideCall(const void* frame) {
@@ -67,7 +80,7 @@ int ScriptBindingBase::callDepth() {
 void ScriptBindingBase::restoreCallDepth(int depth) {
     if (depth < gBindingCallDepth) {
         gBindingCallDepth = depth;
-        if (depth == 0 && gBindingDeletesWaiting) {
+        if (depth == 0 && gBindingDeletesWaiting && gBindingDeleteHolds == 0) {
             doPendingDeletes();
         }
     }
@@ -120,7 +133,7 @@ bool ScriptBindingBase::deferWhileCalling(void* object, void (*destroy)(void*), 
     if (gBindingCallDepth > 0 && frame >= gBindingOutermostFrame) {
         settleCalls();
     }
-    if (gBindingCallDepth == 0) {
+    if (gBindingCallDepth == 0 && gBindingDeleteHolds == 0) {
         return false;
     }
     try {

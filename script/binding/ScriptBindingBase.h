@@ -67,6 +67,12 @@ class ScriptBindingBase {
     // in front as luaL_error gives it.
     [[noreturn]] static void raiseNotedException(lua_State* L);
 
+    // While the GUI works (the frame loop's logic and drawing), objects the collector frees
+    // are deleted only after it: a callback may drop the widget whose listener list the GUI
+    // is walking. Holds nest.
+    static void holdDeletes();
+    static void releaseDeletes();
+
     // Counts a call running in frame in or out (bound methods and guarded functions).
     static void enterCall(const void* frame);
     static void leaveCall();
@@ -119,6 +125,7 @@ class ScriptBindingBase {
 inline int gBindingCallDepth = 0;
 inline const void* gBindingOutermostFrame = nullptr;
 inline bool gBindingDeletesWaiting = false;
+inline int gBindingDeleteHolds = 0;
 
 inline void ScriptBindingBase::enterCall(const void* frame) {
     if (gBindingCallDepth > 0 && frame >= gBindingOutermostFrame) {
@@ -132,7 +139,7 @@ inline void ScriptBindingBase::enterCall(const void* frame) {
 inline void ScriptBindingBase::leaveCall() {
     if (--gBindingCallDepth <= 0) {
         gBindingCallDepth = 0;
-        if (gBindingDeletesWaiting) {
+        if (gBindingDeletesWaiting && gBindingDeleteHolds == 0) {
             doPendingDeletes();
         }
     }

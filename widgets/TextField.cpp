@@ -1,0 +1,3 @@
+#include "widgets/TextField.h"
+
+TextField::TextField() = default;
