@@ -19,9 +19,11 @@
 //
 // Skipped inputs (they would take very long for a correct reason): patterns whose
 // backtracking could take more than about 2^22 steps on the subject (every '*', '+' and '-'
-// can multiply the work by the subject's length), wstring.rep results above 64 Ki characters,
+// can multiply the work by the number of subject characters its item matches; see
+// patternCost), wstring.rep results above 64 Ki characters,
 // and dumped values that share tables more than four times (each shared table is written out
 // again wherever it appears, so sharing doubles the text).
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -420,18 +422,77 @@ struct Builder {
     }
 };
 
+// Whether the byte c is in the class letter cl of the patterns (ASCII, "C" locale).
+bool inClass(unsigned char c, unsigned char cl) {
+    bool in;
+    switch (std::tolower(cl)) {
+        case 'a':
+            in = std::isalpha(c);
+            break;
+        case 'c':
+            in = std::iscntrl(c);
+            break;
+        case 'd':
+            in = std::isdigit(c);
+            break;
+        case 'l':
+            in = std::islower(c);
+            break;
+        case 'p':
+            in = std::ispunct(c);
+            break;
+        case 's':
+            in = std::isspace(c);
+            break;
+        case 'u':
+            in = std::isupper(c);
+            break;
+        case 'w':
+            in = std::isalnum(c);
+            break;
+        case 'x':
+            in = std::isxdigit(c);
+            break;
+        case 'z':
+            in = c == 0;
+            break;
+        default:
+            return c == cl;
+    }
+    return std::isupper(cl) ? !in : in;
+}
+
+// A bound on the matcher's steps: every start, times a linear step (%b, a back reference), times
+// for every repeated item ('*', '+', '-') one more than the subject characters it could take,
+// and 2 for every '?'. Sets, '.' and non-ASCII items count as taking any character.
 double patternCost(const std::uint8_t* subject, std::size_t sn, const std::uint8_t* pattern,
                    std::size_t pn) {
-    double n = static_cast<double>(sn) + 2;
-    double cost = n * n;  // every start, and a linear step (%b, a back reference) at each
+    const double n = static_cast<double>(sn) + 2;
+    double cost = n * n;
+    int itemClass = -1;  // the last single item: a byte, a class (256 + letter) or any (-1)
     for (std::size_t i = 0; i < pn && cost <= kPatternBudget; ++i) {
-        if (pattern[i] == '*' || pattern[i] == '+' || pattern[i] == '-') {
-            cost *= n;
-        } else if (pattern[i] == '?') {
+        const std::uint8_t p = pattern[i];
+        if (p == '*' || p == '+' || p == '-') {
+            double takes = 0;
+            for (std::size_t k = 0; k < sn; ++k) {
+                takes += itemClass < 0 ? 1
+                         : itemClass >= 256
+                             ? inClass(subject[k], static_cast<unsigned char>(itemClass - 256))
+                             : subject[k] == itemClass;
+            }
+            cost *= takes + 1;
+            itemClass = -1;
+        } else if (p == '?') {
             cost *= 2;
+        } else if (p == '%' && i + 1 < pn) {
+            ++i;
+            itemClass = pattern[i] < 0x80 && std::isalpha(pattern[i]) ? 256 + pattern[i]
+                        : pattern[i] < 0x80                           ? pattern[i]
+                                                                      : -1;
+        } else {
+            itemClass = p == '.' || p == '[' || p == ']' || p >= 0x80 ? -1 : p;
         }
     }
-    (void)subject;
     return cost;
 }
 
@@ -524,8 +585,10 @@ int runOne(lua_State* L, const std::uint8_t* data, std::size_t size) {
             const bool writeAll = (variant & 2) != 0;
             const int maxLevel = n2 % 8 == 7 ? -1 : n2 % 8;
             if (op % 8 == 7 && variant % 16 == 0) {
+                // The globals hold every library twice (as globals and in package.loaded):
+                // two levels show all of that while keeping the dump short.
                 lua_pushboolean(L, alphabetical);
-                lua_pushinteger(L, maxLevel);
+                lua_pushinteger(L, n2 % 3);
                 lua_pushboolean(L, writeAll);
                 return call(L, "globalsCheck", 4, base);
             }

@@ -3,7 +3,8 @@
 // interpreter's loader. Chunks are only loaded, never run.
 //
 // The first byte chooses what the rest is:
-//   0  a script file as stored (the reader unscrambles it), loaded with LuaState::loadFile
+//   0  a script file as stored (the reader unscrambles it), loaded with LuaState::loadFile;
+//      the same bytes as a plain file, loaded the way loadfile, dofile and require do
 //   1  plain file contents, stored the way "qmd-pack scramble" stores them, then loaded with
 //      LuaState::loadFile; the reader must give the contents back
 //   2  source or a chunk handed to ScriptDialect::load, with the translator checked against the
@@ -157,9 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* text = reinterpret_cast<const char*>(data + 1);
     const std::size_t len = size - 1;
     switch (data[0] % 4) {
-        case 0:
+        case 0: {
             loadStored(L, std::string(text, len));
+            int base = lua_gettop(L);
+            checkLoaded(L, ScriptDialect::loadPlainFile(L, gPath.c_str()), base);
             break;
+        }
         case 1: {
             const unsigned char key = ScriptScramble::defaultKey();
             std::string stored(text, len);

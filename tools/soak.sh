@@ -4,9 +4,10 @@
 #
 #   tools/soak.sh [options] APP_DIR
 #     --frames N        frames to run (default 20000)
-#     --every K         memory checkpoint every K frames (default 1000)
-#     --from F          the checkpoint the growth is measured from (default 5000): the game has
-#                       settled by then (screens built, caches filled)
+#     --every K         memory checkpoint every K frames (default 500)
+#     --from F          where the growth is measured from (default 5000): the game has settled
+#                       by then (screens built, caches filled)
+#     --window W        frames over which the live heap's floor is taken (default 2500)
 #     --margin KIB      fail when the live Lua heap grows by more than this many KiB from
 #                       frame F to frame N (default 16, see below)
 #     --seed S          seed of the random input (default 1); the same seed gives the same input
@@ -20,22 +21,31 @@
 # backspace, letters) spread over the frames; no quit event. The game runs as
 #   quelmarind --headless --virtual-clock --frames N --input FILE --memory-report K APP_DIR
 # and every K frames reports the Lua heap in use, the Lua heap left after a full collection
-# (the live heap) and the resident memory (VmRSS). The tool prints them as a table and fails
-# (exit status 1) when the program fails, ends before frame N, or the live Lua heap at frame N
-# exceeds the one at frame F by more than the margin. Resident memory is shown, not judged:
-# the C library keeps freed memory and SDL's dummy driver allocates lazily.
+# (the live heap) and the resident memory (VmRSS); the tool prints them as a table.
 #
-# Calibration of the margin (the sample game, 20000 frames, checkpoints every 1000): with
-# seeds 1 to 5 the live heap is the same at every checkpoint from frame 1000 on (45.8 KiB; no
-# change at all between frames 5000 and 20000). A leak of one small table per second of play
-# (25 frames) would add about 40 KiB over those 15000 frames; 16 KiB lets a game keep a
-# little more state late in a session (a longer score text, a grown table) without hiding a
-# leak of that size.
+# It fails (exit status 1) when the program fails, ends before frame N, or the live heap
+# grows: the floor of the live heap (its smallest value at the checkpoints) over frames
+# F .. F+W is compared with its floor over frames N-W .. N. The floor, not a single
+# checkpoint: after a collection the heap still holds the spare room of tables that grew
+# (the interpreter's string table, the wide-string intern tables, a game's caches), and that
+# room comes and goes with the moment of the checkpoint; a leak raises the floor. Resident
+# memory is shown, not judged: the C library keeps freed memory.
+#
+# Calibration of the margin (20000 frames, checkpoints every 500, floors over 2500 frames):
+# - the sample game, seeds 1 to 5: the live heap is 45.8 KiB at every checkpoint; growth 0.0;
+# - a busy test game (a coroutine and a timer making tables, strings, wide strings and packed
+#   data every frame, 50 cached strings): the live heap moves between 204 and 317 KiB from
+#   one checkpoint to another; the floors grow by 7.1 KiB (233.7 -> 240.8);
+# - the same game keeping one small table per second of play (25 frames): +256 KiB.
+# 16 KiB is above the busy game's drift with room to spare and far below that leak (a leak of
+# one 40-byte string per second, 24 KiB over the 15000 frames, is caught too). A game whose
+# caches grow late may need a larger margin: measure it with this tool first.
 set -euo pipefail
 
 frames=20000
-every=1000
+every=500
 from=5000
+window=2500
 margin=16
 seed=1
 width=240
@@ -45,7 +55,7 @@ keep=""
 appDir=""
 
 usage() {
-    sed -n '4,20p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,17p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -54,6 +64,7 @@ while [ $# -gt 0 ]; do
         --frames) frames="$2"; shift 2 ;;
         --every) every="$2"; shift 2 ;;
         --from) from="$2"; shift 2 ;;
+        --window) window="$2"; shift 2 ;;
         --margin) margin="$2"; shift 2 ;;
         --seed) seed="$2"; shift 2 ;;
         --width) width="$2"; shift 2 ;;
@@ -66,12 +77,13 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ -n "$appDir" ] || usage
-for value in "$frames" "$every" "$from" "$seed" "$width" "$height"; do
+for value in "$frames" "$every" "$from" "$window" "$seed" "$width" "$height"; do
     [[ "$value" =~ ^[0-9]+$ ]] || { echo "soak: not a whole number: $value" >&2; exit 2; }
 done
 [[ "$margin" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "soak: bad margin: $margin" >&2; exit 2; }
-if [ "$from" -ge "$frames" ] || [ $((from % every)) -ne 0 ] || [ $((frames % every)) -ne 0 ]; then
-    echo "soak: --from and --frames must be multiples of --every, --from below --frames" >&2
+if [ "$every" -eq 0 ] || [ $((from % every)) -ne 0 ] || [ $((frames % every)) -ne 0 ] ||
+    [ $((from + window)) -gt $((frames - window)) ]; then
+    echo "soak: --from and --frames must be multiples of --every, with two windows between them" >&2
     exit 2
 fi
 [ -x "$exe" ] || { echo "soak: no program at $exe" >&2; exit 2; }
@@ -123,21 +135,26 @@ status=0
     "$appDir" > /dev/null 2> "$work/err" || status=$?
 grep -v '^quelmarind: memory ' "$work/err" >&2 || true
 
-awk -v from="$from" -v frames="$frames" -v margin="$margin" -v status="$status" '
+awk -v from="$from" -v frames="$frames" -v window="$window" -v margin="$margin" -v status="$status" '
+function floorOf(first, last,    f, low) {
+    low = -1
+    for (f in live) if (f + 0 >= first && f + 0 <= last && (low < 0 || live[f] < low)) low = live[f]
+    return low
+}
+BEGIN { printf "%8s %12s %14s %10s\n", "frame", "lua_kib", "lua_live_kib", "rss_kib" }
 /^quelmarind: memory / {
     for (i = 3; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
     printf "%8d %12.1f %14.1f %10d\n", v["frame"], v["lua_kib"], v["lua_live_kib"], v["rss_kib"]
     last = v["frame"]
-    live[v["frame"]] = v["lua_live_kib"]; rss[v["frame"]] = v["rss_kib"]
+    live[v["frame"]] = v["lua_live_kib"] + 0; rss[v["frame"]] = v["rss_kib"]
 }
-BEGIN { printf "%8s %12s %14s %10s\n", "frame", "lua_kib", "lua_live_kib", "rss_kib" }
 END {
     if (status != 0) { printf "soak: FAIL: the program ended with status %d\n", status; exit 1 }
     if (last != frames) { printf "soak: FAIL: the game ended at frame %d, before %d\n", last, frames; exit 1 }
-    if (!(from in live)) { printf "soak: FAIL: no checkpoint at frame %d\n", from; exit 1 }
-    grow = live[frames] - live[from]
-    printf "soak: live Lua heap %.1f KiB at frame %d, %.1f KiB at frame %d: %+.1f KiB (margin %s KiB)\n",
-        live[from], from, live[frames], frames, grow, margin
+    early = floorOf(from, from + window); late = floorOf(frames - window, frames)
+    grow = late - early
+    printf "soak: live Lua heap floor %.1f KiB over frames %d-%d, %.1f KiB over frames %d-%d: %+.1f KiB (margin %s KiB)\n",
+        early, from, from + window, late, frames - window, frames, grow, margin
     printf "soak: resident memory %d KiB at frame %d, %d KiB at frame %d: %+d KiB\n",
         rss[from], from, rss[frames], frames, rss[frames] - rss[from]
     if (grow > margin) { print "soak: FAIL: the Lua heap grows"; exit 1 }
