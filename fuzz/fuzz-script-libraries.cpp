@@ -5,7 +5,7 @@
 //
 // Input: byte 0 chooses the library call, bytes 1 and 2 are the lengths of the texts A and B,
 // bytes 3 and 4 two small numbers; the texts A, B and C follow. Values for argument lists and
-// the dumped value are decoded from C (see pushValues and buildValue).
+// the dumped value are decoded from C (see pushValues and Builder).
 //
 // Checks beyond the sanitizers (a failed check aborts with its message):
 // - unpack then pack gives the bytes back (floats: the same values); whatever pack writes,
@@ -20,9 +20,12 @@
 // Skipped inputs (they would take very long for a correct reason): patterns whose
 // backtracking could take more than about 2^22 steps on the subject (every '*', '+' and '-'
 // can multiply the work by the number of subject characters its item matches; see
-// patternCost), wstring.rep results above 64 Ki characters,
-// and dumped values that share tables more than four times (each shared table is written out
-// again wherever it appears, so sharing doubles the text).
+// patternCost), wstring.rep results above 64 Ki characters, and dumped values that share
+// tables more than four times (each shared table is written out again wherever it appears,
+// so sharing doubles the text).
+//
+// Leaks are checked when the run ends (LEAKS_AT_EXIT in CMakeLists.txt; FuzzOptions.cpp says
+// why not after every input).
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -342,6 +345,8 @@ void pushScalar(lua_State* L, std::uint8_t tag, Reader& in) {
 // Argument lists for pack and format: up to 64 scalars.
 int pushValues(lua_State* L, Reader& in) {
     int n = 0;
+    // Room for the values, a scalar's temporaries and the function that call() adds.
+    luaL_checkstack(L, 64 + 4, "fuzz arguments");
     while (in.more() && n < 64) {
         pushScalar(L, in.byte(), in);
         ++n;
@@ -636,9 +641,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::strstr(lua_tostring(L, -1), "memory") != nullptr, lua_tostring(L, -1));
     }
     lua_settop(L, 0);
-    // Every input's garbage is freed before the next one: libFuzzer takes an input that
-    // allocates more than it frees for a leak suspect and runs LeakSanitizer over the whole
-    // heap, which would slow the target to a crawl.
+    // Every input's garbage is freed before the next one, so that what an input does to
+    // memory shows with that input alone.
     lua_gc(L, LUA_GCCOLLECT, 0);
     return input.result;
 }

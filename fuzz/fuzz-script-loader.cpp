@@ -191,9 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             chunk(L, text, len);
             break;
     }
-    // Every input's garbage is freed before the next one: libFuzzer takes an input that
-    // allocates more than it frees for a leak suspect and runs LeakSanitizer over the whole
-    // heap, which would slow the target to a crawl.
+    // Every input's garbage is freed before the next one, so that what an input does to
+    // memory shows with that input alone. Leaks are checked when the run ends (LEAKS_AT_EXIT
+    // in CMakeLists.txt).
     lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
 }
