@@ -150,7 +150,7 @@ BEGIN { printf "%8s %12s %14s %10s\n", "frame", "lua_kib", "lua_live_kib", "rss_
 }
 END {
     if (status != 0) { printf "soak: FAIL: the program ended with status %d\n", status; exit 1 }
-    if (last != frames) { printf "soak: FAIL: the game ended at frame %d, before %d\n", last, frames; exit 1 }
+    if (last != frames) { printf "soak: FAIL: the game ended before frame %d (last checkpoint: frame %d)\n", frames, last; exit 1 }
     early = floorOf(from, from + window); late = floorOf(frames - window, frames)
     grow = late - early
     printf "soak: live Lua heap floor %.1f KiB over frames %d-%d, %.1f KiB over frames %d-%d: %+.1f KiB (margin %s KiB)\n",
