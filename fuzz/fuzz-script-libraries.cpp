@@ -15,7 +15,7 @@
 //   zero characters in a pattern, where the stock one ends the pattern);
 // - a dump at level 0 compiles, and running it in an empty environment rebuilds the value
 //   (without what a dump leaves out: cycles, tables below the indent limit, functions);
-//   a dump of the globals compiles.
+//   so does a dump of the globals (of a coroutine whose globals are a small table).
 //
 // Skipped inputs (they would take very long for a correct reason): patterns whose
 // backtracking could take more than about 2^22 steps on the subject (every '*', '+' and '-'
@@ -235,12 +235,27 @@ function dumpCheck(key, value, alphabetical, maxLevel, writeAll, level)
     if not rebuilt(value, env[key], 0, maxLevel, {}) then fail("dump does not rebuild:\n" .. text) end
 end
 
+-- LuaDumpGlobals in a coroutine whose globals are a small table holding the value: the same
+-- walk as over the real globals, without writing every library each time.
 function globalsCheck(value, alphabetical, maxLevel, writeAll)
-    fuzz_value = value
-    local text = LuaDumpGlobals(":string", alphabetical, maxLevel, writeAll)
-    fuzz_value = nil
+    local env = { fuzz_value = value, print = print, [1.5] = towstring("x") }
+    env._G = env
+    local co = coroutine.create(function()
+        return LuaDumpGlobals(":string", alphabetical, maxLevel, writeAll)
+    end)
+    debug.setfenv(co, env)
+    local ok, text = coroutine.resume(co)
+    if not ok then fail("globals dump fails: " .. tostring(text)) end
     local chunk, err = loadstring(text, "=globals")
-    if not chunk then fail("globals dump does not compile: " .. err) end
+    if not chunk then fail("globals dump does not compile: " .. err .. "\n" .. text) end
+    local out = { towstring = towstring }
+    out._G = out
+    setfenv(chunk, out)
+    local ran, why = pcall(chunk)
+    if not ran then fail("globals dump does not run: " .. tostring(why) .. "\n" .. text) end
+    if not rebuilt(value, out.fuzz_value, 0, maxLevel, { [env] = true }) or out[1.5] ~= towstring("x") then
+        fail("globals dump does not rebuild:\n" .. text)
+    end
 end
 )lua";
 
@@ -589,11 +604,9 @@ int runOne(lua_State* L, const std::uint8_t* data, std::size_t size) {
             const bool alphabetical = (variant & 1) == 0;
             const bool writeAll = (variant & 2) != 0;
             const int maxLevel = n2 % 8 == 7 ? -1 : n2 % 8;
-            if (op % 8 == 7 && variant % 16 == 0) {
-                // The globals hold every library twice (as globals and in package.loaded):
-                // two levels show all of that while keeping the dump short.
+            if (op % 8 == 7 && (variant & 8) == 0) {
                 lua_pushboolean(L, alphabetical);
-                lua_pushinteger(L, n2 % 3);
+                lua_pushinteger(L, maxLevel);
                 lua_pushboolean(L, writeAll);
                 return call(L, "globalsCheck", 4, base);
             }
