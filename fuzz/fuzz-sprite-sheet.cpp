@@ -5,8 +5,9 @@
 //
 // SDL runs on the dummy driver with a video mode (pictures are converted to the display
 // format); the pictures sheets may name ("a.png", "b.png", "c.bmp") are made once in a
-// temporary application directory. Sheets that cannot be loaded are reported on standard
-// error as the engine does (-close_fd_mask=2 silences that). Inputs asking for frames or zooms that
+// temporary application directory. Sheets that cannot be loaded are not reported on standard
+// error (SpriteManager::setReportLoadErrors): a line per input would slow the target down
+// several times. Inputs asking for frames or zooms that
 // would make huge surfaces are skipped: drawing them is correct but too slow and too large for
 // fuzzing.
 #include <SDL.h>
@@ -159,6 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     writePicture(std::string(dir) + "/c.bmp", 16, 16, false);
     gSheetPath = std::string(dir) + "/sheet.xml";
     EngineClock::useVirtual(true);
+    SpriteManager::setReportLoadErrors(false);
     return 0;
 }
 

@@ -14,6 +14,8 @@ const char* CommandLine::usage() {
            "  --input FILE       replay input events from FILE\n"
            "  --screenshot FILE  write the screen as a BMP picture when the loop ends\n"
            "  --headless         use SDL's dummy video and audio drivers\n"
+           "  --memory-report K  every K frames write the Lua heap and resident memory to "
+           "standard error\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -28,20 +30,20 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             }
             return argv[++i];
         };
-        if (std::strcmp(arg, "--frames") == 0) {
+        if (std::strcmp(arg, "--frames") == 0 || std::strcmp(arg, "--memory-report") == 0) {
             const char* text = value(arg);
             if (text == nullptr) {
                 return false;
             }
             char* end = nullptr;
             errno = 0;
-            long frames = std::strtol(text, &end, 10);
-            if (errno != 0 || end == text || *end != '\0' || frames <= 0) {
-                error =
-                    std::string("bad value for --frames: '") + text + "' (a positive whole number)";
+            long count = std::strtol(text, &end, 10);
+            if (errno != 0 || end == text || *end != '\0' || count <= 0) {
+                error = std::string("bad value for ") + arg + ": '" + text +
+                        "' (a positive whole number)";
                 return false;
             }
-            options.frames = frames;
+            (arg[2] == 'f' ? options.frames : options.memoryReport) = count;
         } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0) {
             const char* text = value(arg);
             if (text == nullptr) {

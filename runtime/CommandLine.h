@@ -4,8 +4,9 @@
 
 // The options of the quelmarind command line.
 struct RunOptions {
-    std::string appDir;  // empty: the executable's directory
-    long frames = 0;     // 0: no limit
+    std::string appDir;     // empty: the executable's directory
+    long frames = 0;        // 0: no limit
+    long memoryReport = 0;  // every this many frames a memory line on stderr; 0: none
     bool virtualClock = false;
     std::string inputFile;
     std::string screenshotFile;

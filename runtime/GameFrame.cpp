@@ -188,6 +188,9 @@ void GameFrame::runFrame(bool paced) {
     if (mFrameLimit > 0 && mFrameNumber >= mFrameLimit) {
         mRunning = false;
     }
+    if (mMemoryReport > 0 && mFrameNumber % mMemoryReport == 0) {
+        reportMemory();
+    }
     if (paced && !EngineClock::isVirtual()) {
         SDL_framerateDelay(&mFrameRate);
     }
@@ -200,6 +203,29 @@ void GameFrame::stopOnError(const char* message) {
     std::fprintf(stderr, "quelmarind: %s\n", message);
     mRunning = false;
     mFailed = true;
+}
+
+void GameFrame::reportMemory() {
+    lua_State* L = lua();
+    if (L == nullptr) {
+        return;
+    }
+    const double inUse = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    const double live = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+    long rss = -1;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "VmRSS: %ld", &rss) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    std::fprintf(stderr,
+                 "quelmarind: memory frame=%ld lua_kib=%.1f lua_live_kib=%.1f rss_kib=%ld\n",
+                 mFrameNumber, inUse, live, rss);
 }
 
 void GameFrame::fpsCount() {

@@ -51,6 +51,12 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Design additions for headless and reproducible runs.
     void setFrameLimit(long frames) { mFrameLimit = frames; }
     void setInputReplay(InputReplay* replay) { mReplay = replay; }
+    // Every this many frames (0: never), after the frame, one line on standard error:
+    // "quelmarind: memory frame=N lua_kib=X lua_live_kib=Y rss_kib=Z" with the Lua heap in
+    // use, the heap left after a full collection (which the report runs) and the resident
+    // memory (VmRSS). For soak runs (--memory-report K).
+    void setMemoryReport(long every) { mMemoryReport = every; }
+    void reportMemory();
     long frameNumber() const { return mFrameNumber; }
     // Script-facing state changes.
     void setRunning(bool running) override { mRunning = running; }
@@ -106,6 +112,7 @@ class GameFrame : public ListenerBridge, public FrameServices {
     int mTopRef;
     long mFrameLimit = 0;
     long mFrameNumber = 0;
+    long mMemoryReport = 0;
     InputReplay* mReplay = nullptr;
 };
 

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     frame.setFrameLimit(options.frames);
+    frame.setMemoryReport(options.memoryReport);
     frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
     frame.init();
     if (frame.screen() == nullptr || frame.gui() == nullptr) {

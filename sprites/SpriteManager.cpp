@@ -15,6 +15,7 @@ namespace {
 
 // "Can't load xml file:" and a path of at most 255 characters.
 char gLoadError[32 + kPathSize] = "";
+bool gReportLoadErrors = true;
 
 // The "Sprites" element of a sheet document, or null.
 const TiXmlElement* spritesOf(const TiXmlDocument& document) {
@@ -60,6 +61,10 @@ const char* SpriteManager::lastError() {
     return gLoadError;
 }
 
+void SpriteManager::setReportLoadErrors(bool on) {
+    gReportLoadErrors = on;
+}
+
 bool SpriteManager::loadXml(const char* path, bool loadImages) {
     char fullPath[kPathSize];
     bool loaded = makeDataPath(fullPath, path) && mDocument.LoadFile(fullPath);
@@ -67,7 +72,9 @@ bool SpriteManager::loadXml(const char* path, bool loadImages) {
         // A path that does not fit is named as it would have been built.
         const std::string shown = std::string(gAppDir) + "/" + path;
         std::snprintf(gLoadError, sizeof gLoadError, "Can't load xml file:%.255s", shown.c_str());
-        std::fprintf(stderr, "quelmarind: %s\n", gLoadError);
+        if (gReportLoadErrors) {
+            std::fprintf(stderr, "quelmarind: %s\n", gLoadError);
+        }
     }
 
     const TiXmlElement* sprites = spritesOf(mDocument);

@@ -68,6 +68,10 @@ class SpriteManager : public ScriptLink {
 
     // The text of the last sheet that could not be loaded: "Can't load xml file:<path>".
     static const char* lastError();
+    // Whether a sheet that cannot be loaded is also reported on standard error (on unless
+    // switched off; lastError() keeps the text either way). For callers that load many
+    // documents expected to fail, such as the sheet fuzz target.
+    static void setReportLoadErrors(bool on);
 
   private:
     bool mImagesReleased = true;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TestApp.h"
@@ -37,6 +38,7 @@ TEST(Program, BadCommandLinesStopBeforeAnythingRuns) {
         {dir + " --frames", "option --frames needs a value"},
         {"--frames 0" + dir, "bad value for --frames: '0'"},
         {"--frames 12x" + dir, "bad value for --frames: '12x'"},
+        {"--memory-report -3" + dir, "bad value for --memory-report: '-3'"},
         {"--input " + app.path("missing.txt") + dir, "missing.txt: cannot read the input file"},
         {"--input " + app.path("bad-input.txt") + dir, "bad-input.txt:4: unknown event 'jump'"},
         {"--input " + app.path("sc") + dir, "sc: the input file is not a regular file"},
@@ -141,4 +143,37 @@ TEST(Program, ReplayedInputReachesTheEventPumpInItsFrame) {
         r.out, "m_Event 5 \nm_Event 6 \nm_Event 4 \nm_Event 2 \nm_Event 3 \nm_Event 12 \n"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "ticks 1200")) << r.out;  // quit in frame 5
+}
+
+TEST(Program, MemoryReportEveryKFrames) {
+    TestApp app;
+    // From frame 5 on the script keeps 100 KiB of strings alive.
+    app.writeScript("game.sc",
+                    std::string(kMinimalGame) +
+                        "kept = {}\n"
+                        "lua_sleep(200)\n"
+                        "for i = 1, 100 do kept[i] = string.rep(string.char(i), 1024) end\n");
+    TestApp::Result r = app.run("--frames 12 --memory-report 4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    double live[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = r.err.find("quelmarind: memory frame=", at);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        long frame = 0;
+        double inUse = 0;
+        long rss = 0;
+        ASSERT_EQ(std::sscanf(r.err.c_str() + at,
+                              "quelmarind: memory frame=%ld lua_kib=%lf lua_live_kib=%lf "
+                              "rss_kib=%ld",
+                              &frame, &inUse, &live[i], &rss),
+                  4)
+            << r.err;
+        EXPECT_EQ(frame, 4 * (i + 1));
+        EXPECT_GE(inUse, live[i]);
+        EXPECT_GT(rss, 0);
+        ++at;
+    }
+    EXPECT_EQ(r.err.find("quelmarind: memory", at), std::string::npos) << r.err;
+    EXPECT_GT(live[1] - live[0], 100.0) << r.err;
 }

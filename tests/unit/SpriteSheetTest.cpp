@@ -239,6 +239,22 @@ TEST_F(SpriteSheetTest, MissingFileIsReportedAndKeepsWhatWasLoaded) {
     EXPECT_EQ(std::string(SpriteManager::lastError()).size(), 20u + 255u);
 }
 
+TEST_F(SpriteSheetTest, LoadErrorsCanBeKeptOffStandardError) {
+    SpriteManager manager;
+    SpriteManager::setReportLoadErrors(false);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.loadXml("missing.xml", true));
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    SpriteManager::setReportLoadErrors(true);
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(std::string(SpriteManager::lastError()),
+              "Can't load xml file:" + mDir.path("missing.xml"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.loadXml("missing.xml", true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quelmarind: Can't load xml file:" + mDir.path("missing.xml") + "\n");
+}
+
 TEST_F(SpriteSheetTest, MalformedFileDefinesWhatWasParsedBeforeTheError) {
     mDir.write("broken.xml",
                "<Game><Sprites><a name=\"a\" pic=\"img/strip.png\"/>"

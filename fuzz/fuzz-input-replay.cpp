@@ -1,0 +1,136 @@
+// Fuzzes the input replay reader (InputReplay) with arbitrary file contents. The text is
+// parsed directly, and one input in 64 also goes through a temporary file with load, which
+// must agree with parse.
+// Checks beyond the sanitizers: a refused text names the file and a line ("NAME:LINE: ...");
+// an accepted one gives events in frame order, frames from 1 on, every key press followed by
+// its release, and writing the events back in the replay format reads back to the same events.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/InputReplay.h"
+
+namespace {
+
+std::string gDir;
+std::string gPath;
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+void cleanUp() {
+    unlink(gPath.c_str());
+    rmdir(gDir.c_str());
+}
+
+// The events in the replay format; a key press and its release are one "key" line.
+std::string write(const std::vector<InputReplay::Entry>& entries) {
+    std::string text;
+    char line[128];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SDL_Event& e = entries[i].event;
+        const long f = entries[i].frame;
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                std::snprintf(line, sizeof line, "%ld %s %u %u %u\n", f,
+                              e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", e.button.x, e.button.y,
+                              e.button.button);
+                break;
+            case SDL_MOUSEMOTION:
+                std::snprintf(line, sizeof line, "%ld move %u %u\n", f, e.motion.x, e.motion.y);
+                break;
+            case SDL_KEYDOWN: {
+                check(i + 1 < entries.size(), "key press without release");
+                const SDL_Event& up = entries[i + 1].event;
+                check(up.type == SDL_KEYUP && up.key.keysym.sym == e.key.keysym.sym &&
+                          up.key.keysym.unicode == e.key.keysym.unicode &&
+                          entries[i + 1].frame == f,
+                      "key press without release");
+                std::snprintf(line, sizeof line, "%ld key %d %u\n", f,
+                              static_cast<int>(e.key.keysym.sym), e.key.keysym.unicode);
+                ++i;
+                break;
+            }
+            case SDL_QUIT:
+                std::snprintf(line, sizeof line, "%ld quit\n", f);
+                break;
+            default:
+                check(false, "unexpected event type");
+        }
+        text += line;
+    }
+    return text;
+}
+
+bool sameEvents(const std::vector<InputReplay::Entry>& a,
+                const std::vector<InputReplay::Entry>& b) {
+    return write(a) == write(b);
+}
+
+void checkAccepted(const InputReplay& replay) {
+    long last = 1;
+    for (const InputReplay::Entry& entry : replay.entries()) {
+        check(entry.frame >= last, "events out of frame order");
+        last = entry.frame;
+    }
+    InputReplay again;
+    std::string error;
+    check(again.parse(write(replay.entries()), "again", error), error.c_str());
+    check(sameEvents(again.entries(), replay.entries()), "written events read back differently");
+}
+
+bool setUp() {
+    char dir[] = "/tmp/qmd-fuzz-replay-XXXXXX";
+    check(mkdtemp(dir) != nullptr, "temporary directory");
+    gDir = dir;
+    gPath = gDir + "/input.txt";
+    std::atexit(cleanUp);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    InputReplay replay;
+    std::string error;
+    const bool accepted = replay.parse(text, "fuzz", error);
+    if (accepted) {
+        check(error.empty(), "message for an accepted text");
+        checkAccepted(replay);
+    } else {
+        check(error.rfind("fuzz:", 0) == 0, "message without the name");
+        const char* line = error.c_str() + 5;
+        char* end = nullptr;
+        check(std::strtol(line, &end, 10) >= 1 && end != line && std::strncmp(end, ": ", 2) == 0,
+              "message without a line number");
+    }
+    static unsigned runs = 0;
+    if (++runs % 64 == 0) {
+        std::FILE* f = std::fopen(gPath.c_str(), "wb");
+        check(f != nullptr && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0,
+              "writing the file");
+        InputReplay loaded;
+        std::string loadError;
+        check(loaded.load(gPath, loadError) == accepted, "load and parse disagree");
+        if (accepted) {
+            check(sameEvents(loaded.entries(), replay.entries()), "load and parse disagree");
+        } else {
+            check(loadError == gPath + error.substr(4), "load and parse disagree");
+        }
+    }
+    return 0;
+}
