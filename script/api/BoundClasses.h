@@ -5,6 +5,8 @@
 #include "script/binding/ScriptBinding.h"
 
 class Container;
+class FindDiffContainer;
+class FindDiffPic;
 class ImageFont;
 class Music;
 class Sound;
@@ -21,3 +23,5 @@ QMD_SCRIPT_CLASS(ImageFont);
 QMD_SCRIPT_CLASS(TrueType_Font);
 QMD_SCRIPT_CLASS(Music);
 QMD_SCRIPT_CLASS(Sound);
+QMD_SCRIPT_CLASS(FindDiffPic);
+QMD_SCRIPT_CLASS(FindDiffContainer);
