@@ -23,8 +23,7 @@ void FindDiffContainer::logic() {
     const Uint32 now = EngineClock::now();
     if (mTimeProcess != nullptr && mTimeEnd != 0 && mTimeStart != 0 && mTimeActive) {
         // 32-bit wrap-around arithmetic, as the display's value.
-        const Uint32 value =
-            static_cast<Uint32>(mTimeStart) + static_cast<Uint32>(mTimeEnd) - now;
+        const Uint32 value = static_cast<Uint32>(mTimeStart) + static_cast<Uint32>(mTimeEnd) - now;
         mTimeProcess->setValue(static_cast<int32_t>(value));
     }
     if (mShaking && now - mShakeStart > kShakeMs) {

@@ -122,7 +122,7 @@ function probe()
             "bad argument #2 to 'set_time_process_object' (number expected, got string)|" ..
             "ok|" ..
             "bad argument #1 to 'setDiffNumber' (number expected, got no value)|" ..
-            "calling 'shake' on bad self (FindDiffContainer expected, got userdata)")
+            "bad argument #1 to 'shake' (FindDiffContainer expected, got userdata)")
         -- Without a linked display only the ticks change: no diagnostic.
         box:set_time_process(0, 100)
         box:set_time_process_active(true)
