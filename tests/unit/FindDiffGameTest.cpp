@@ -98,10 +98,16 @@ class FindDiffGameTest : public ::testing::Test {
     void TearDown() override { SDL_FreeSurface(mShot); }
 
     // Whether any pixel of the overlay text's place (8, 40), "FPS:nn" in 8 x 8 glyphs, is red.
+    // The glyphs are blended onto the picture (a step off pure red there); the pictures'
+    // blue is never below 0x40, so a red pixel can only be text.
     bool overlayShown() const {
         for (int y = 40; y < 48; ++y) {
             for (int x = 8; x < 8 + 8 * 8; ++x) {
-                if (isColour(mShot, x, y, 0xFF0000)) {
+                Uint8 r = 0;
+                Uint8 g = 0;
+                Uint8 b = 0;
+                SDL_GetRGB(pixelAt(mShot, x, y), mShot->format, &r, &g, &b);
+                if (r >= 0xF8 && g <= 8 && b <= 8) {
                     return true;
                 }
             }
