@@ -1,5 +1,5 @@
 // Program entry: parses the command line, prepares SDL the way the handheld's start-up glue
-// does, then builds the frame, initialises it, runs the paced loop and shuts down.
+// does, then builds the game's frame, initialises it, runs the paced loop and shuts down.
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 #include "platform/EngineClock.h"
 #include "platform/AppPaths.h"
 #include "runtime/CommandLine.h"
-#include "runtime/GameFrame.h"
+#include "runtime/FindDiffFrame.h"
 #include "runtime/InputReplay.h"
 #include "script/host/ScriptInterrupt.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
     std::atexit(SDL_Quit);
 
-    GameFrame frame;
+    FindDiffFrame frame;
     if (frame.lua() == nullptr) {
         std::fprintf(stderr, "quelmarind: cannot create the script interpreter\n");
         return 1;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quelmarind: %s/sc/game.sc %s; nothing to run\n", gAppDir, why);
         return 1;
     }
-    frame.runPaced();
+    frame.run();
     if (!options.screenshotFile.empty()) {
         if (SDL_SaveBMP(SDL_GetVideoSurface(), options.screenshotFile.c_str()) != 0) {
             std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",

@@ -5,6 +5,8 @@
 #include "script/binding/ScriptBinding.h"
 
 class Container;
+class FindDiffContainer;
+class FindDiffPic;
 class ImageFont;
 class Label;
 class Music;
@@ -39,3 +41,5 @@ QMD_SCRIPT_CLASS(Label);
 QMD_SCRIPT_CLASS(ScoreLabel);
 QMD_SCRIPT_CLASS(TextField);
 QMD_SCRIPT_CLASS(TextBox);
+QMD_SCRIPT_CLASS(FindDiffPic);
+QMD_SCRIPT_CLASS(FindDiffContainer);

@@ -2,6 +2,8 @@
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "game/FindDiffContainer.h"
+#include "game/FindDiffPic.h"
 #include "script/api/BoundClasses.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
@@ -23,9 +25,9 @@
 // declared in BoundClasses.h, its adapter file beside this one).
 
 // By the game's frame, before the frame's own start-up.
-void ScriptClasses::registerGameClasses(lua_State*) {
-    // FindDiffPic
-    // FindDiffContainer
+void ScriptClasses::registerGameClasses(lua_State* L) {
+    ScriptBinding<FindDiffPic>::registerClass(L);
+    ScriptBinding<FindDiffContainer>::registerClass(L);
 }
 
 // By registerMediaFunctions, after the SDL and mixer wrappers.

@@ -61,25 +61,39 @@ std::string describeRegions(const std::vector<DiffRegion>& regions) {
 
 namespace {
 
-void writeCorner(const SpriteTestDir& dir, const std::string& name, const Uint32 quarters[4]) {
+void writeSolid(const PictureWriter& write, const std::string& name, int width, int height,
+                Uint32 rgb) {
+    SDL_Surface* picture = makePicture(width, height);
+    fillRect(picture, 0, 0, width, height, rgb);
+    write(name, picture);
+    SDL_FreeSurface(picture);
+}
+
+void writeCorner(const PictureWriter& write, const std::string& name, const Uint32 quarters[4]) {
     SDL_Surface* corner = makePicture(8, 8);
     fillRect(corner, 0, 0, 4, 4, quarters[0]);
     fillRect(corner, 4, 0, 4, 4, quarters[1]);
     fillRect(corner, 0, 4, 4, 4, quarters[2]);
     fillRect(corner, 4, 4, 4, 4, quarters[3]);
-    dir.writePicture(name, corner);
+    write(name, corner);
     SDL_FreeSurface(corner);
 }
 
 }  // namespace
 
-void writeMarkerImages(const SpriteTestDir& dir, const std::string& directory) {
+void writeMarkerImages(const PictureWriter& write, const std::string& directory) {
     const std::string d = directory + "/";
-    writeSolidPicture(dir, d + "line.png", 240, 4, kBottomLine);
-    writeCorner(dir, d + "target_corner.png", kTargetQuarters);
-    writeSolidPicture(dir, d + "target_line.png", 40, 2, kTargetLine);
-    writeSolidPicture(dir, d + "target_vline.png", 2, 40, kTargetVline);
-    writeCorner(dir, d + "help_corner.png", kHelpQuarters);
-    writeSolidPicture(dir, d + "help_line.png", 40, 2, kHelpLine);
-    writeSolidPicture(dir, d + "help_vline.png", 2, 40, kHelpVline);
+    writeSolid(write, d + "line.png", 240, 4, kBottomLine);
+    writeCorner(write, d + "target_corner.png", kTargetQuarters);
+    writeSolid(write, d + "target_line.png", 40, 2, kTargetLine);
+    writeSolid(write, d + "target_vline.png", 2, 40, kTargetVline);
+    writeCorner(write, d + "help_corner.png", kHelpQuarters);
+    writeSolid(write, d + "help_line.png", 40, 2, kHelpLine);
+    writeSolid(write, d + "help_vline.png", 2, 40, kHelpVline);
+}
+
+void writeMarkerImages(const SpriteTestDir& dir, const std::string& directory) {
+    writeMarkerImages(
+        [&dir](const std::string& name, SDL_Surface* picture) { dir.writePicture(name, picture); },
+        directory);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,6 @@ constexpr Uint32 kHelpLine = 0x800080;
 constexpr Uint32 kHelpVline = 0x804000;
 constexpr Uint32 kBottomLine = 0xFFFF00;
 void writeMarkerImages(const SpriteTestDir& dir, const std::string& directory);
+// The same through any picture writer (relative path, picture).
+using PictureWriter = std::function<void(const std::string&, SDL_Surface*)>;
+void writeMarkerImages(const PictureWriter& write, const std::string& directory);

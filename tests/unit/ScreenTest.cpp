@@ -128,7 +128,9 @@ TEST_F(Screen, NotifyTextKeepsItsFirst255Characters) {
 
 TEST_F(Screen, FrameRateTextShowsZeroThenTheRateOfWholeSecondWindows) {
     TestApp app;
-    app.writeScript("game.sc", std::string(kGameStart) + "SetEnableFPS(true)\n");
+    // Switched on in the first frame: the game's start-up switches off what the script's
+    // top-level code chose.
+    app.writeScript("game.sc", std::string(kGameStart) + "lua_sleep(0)\nSetEnableFPS(true)\n");
     SDL_Surface* expected = screenLike();
     drawText(expected, 8, 40, "FPS:0");
     expectScreen(app, "--frames 40", expected);
@@ -149,8 +151,9 @@ TEST_F(Screen, SwitchingTheRateOffKeepsTheLastTextAndEmptyTextClearsIt) {
     // "FPS:25" and the overlay would now show that. Then the empty text ends the overlay.
     TestApp app;
     app.writeScript("game.sc", std::string(kGameStart) +
+                                   "lua_sleep(0)\n"  // on from frame 1, as before
                                    "SetEnableFPS(true)\n"
-                                   "lua_sleep(2800)\n"
+                                   "lua_sleep(2760)\n"
                                    "SetEnableFPS(false)\n"
                                    "lua_sleep(2000)\n"
                                    "DrawLoadingScreen()\n"
