@@ -9,14 +9,6 @@ lua_dofile("testing.lua")
 S_Mix_OpenAudio(22050, 1, 1024)
 
 -- A short mono 16-bit WAV file.
-local function le(n, bytes)
-    local t = {}
-    for i = 1, bytes do
-        t[i] = string.char(n % 256)
-        n = math.floor(n / 256)
-    end
-    return table.concat(t)
-end
 local samples = {}
 for i = 1, 2205 do
     samples[i] = le(math.floor(8000 * math.sin(i / 10)) % 65536, 2)
@@ -24,9 +16,7 @@ end
 local data = table.concat(samples)
 local wav = "RIFF" .. le(36 + #data, 4) .. "WAVEfmt " .. le(16, 4) .. le(1, 2) .. le(1, 2) ..
     le(22050, 4) .. le(44100, 4) .. le(2, 2) .. le(16, 2) .. "data" .. le(#data, 4) .. data
-local f = io.open(QMD_GetDataPath() .. "/beep.wav", "wb")
-f:write(wav)
-f:close()
+writeFile(QMD_GetDataPath() .. "/beep.wav", wav)
 
 local music, sound = Music(), Sound.new()
 check("construct", tostring(music):match("^Music %(") and tostring(sound):match("^Sound %("),

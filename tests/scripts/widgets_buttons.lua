@@ -9,39 +9,6 @@ S_ShowCursor(0)
 init_gui()
 lua_dofile("testing.lua")
 
--- A 24-bit BMP file of w x h pixels; colour(x, y) gives r, g, b.
-local function le(n, bytes)
-    local t = {}
-    for i = 1, bytes do
-        t[i] = string.char(n % 256)
-        n = math.floor(n / 256)
-    end
-    return table.concat(t)
-end
-local function writeBmp(path, w, h, colour)
-    local rowSize = math.floor((w * 3 + 3) / 4) * 4
-    local rows = {}
-    for y = h - 1, 0, -1 do
-        local row = {}
-        for x = 0, w - 1 do
-            local r, g, b = colour(x, y)
-            row[#row + 1] = string.char(b, g, r)
-        end
-        rows[#rows + 1] = table.concat(row) .. string.rep("\0", rowSize - w * 3)
-    end
-    local data = table.concat(rows)
-    local header = "BM" .. le(54 + #data, 4) .. le(0, 4) .. le(54, 4) .. le(40, 4) ..
-        le(w, 4) .. le(h, 4) .. le(1, 2) .. le(24, 2) .. le(0, 4) .. le(#data, 4) ..
-        le(2835, 4) .. le(2835, 4) .. le(0, 4) .. le(0, 4)
-    local f = assert(io.open(path, "wb"))
-    f:write(header .. data)
-    f:close()
-end
-local function writeFile(path, text)
-    local f = assert(io.open(path, "wb"))
-    f:write(text)
-    f:close()
-end
 
 -- Three looks of 40 x 20 side by side, and a 20 x 20 icon.
 writeBmp("buttons.bmp", 140, 20, function(x)
