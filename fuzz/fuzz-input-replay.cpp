@@ -91,7 +91,11 @@ void checkAccepted(const InputReplay& replay) {
 }
 
 bool setUp() {
-    char dir[] = "/tmp/qmd-fuzz-replay-XXXXXX";
+    // In memory where the system has it: a file written per input on a busy disk would make
+    // the target wait more than it runs.
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                          "/qmd-fuzz-replay-XXXXXX";
+    char* dir = pattern.data();
     check(mkdtemp(dir) != nullptr, "temporary directory");
     gDir = dir;
     gPath = gDir + "/input.txt";

@@ -138,7 +138,11 @@ void chunk(lua_State* L, const char* data, std::size_t len) {
 
 bool setUp() {
     gLua = LuaState::create();
-    char dir[] = "/tmp/qmd-fuzz-loader-XXXXXX";
+    // In memory where the system has it: a file written per input on a busy disk would make
+    // the target wait more than it runs.
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                          "/qmd-fuzz-loader-XXXXXX";
+    char* dir = pattern.data();
     check(gLua != nullptr && mkdtemp(dir) != nullptr);
     gDir = dir;
     gPath = gDir + "/game.sc";

@@ -6,10 +6,10 @@
 // SDL runs on the dummy driver with a video mode (pictures are converted to the display
 // format); the pictures sheets may name ("a.png", "b.png", "c.bmp") are made once in a
 // temporary application directory. Sheets that cannot be loaded are not reported on standard
-// error (SpriteManager::setReportLoadErrors): a line per input would slow the target down
-// several times. Inputs asking for frames or zooms that
-// would make huge surfaces are skipped: drawing them is correct but too slow and too large for
-// fuzzing.
+// error (SpriteManager::setReportLoadErrors): most inputs are such sheets, and a line for each
+// would fill the log and hold the target up wherever standard error is slow. Inputs asking for
+// frames or zooms that would make huge surfaces are skipped: drawing them is correct but too
+// slow and too large for fuzzing.
 #include <SDL.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -149,7 +149,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     gScreen = SDL_SetVideoMode(64, 48, 16, SDL_SWSURFACE);
-    char dir[] = "/tmp/qmd-fuzz-sprites-XXXXXX";
+    // In memory where the system has it: a file written per input on a busy disk would make
+    // the target wait more than it runs.
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                          "/qmd-fuzz-sprites-XXXXXX";
+    char* dir = pattern.data();
     if (gScreen == nullptr || mkdtemp(dir) == nullptr || !setAppDir(dir)) {
         std::abort();
     }
