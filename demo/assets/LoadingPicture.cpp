@@ -32,7 +32,7 @@ SDL_Surface* LoadingPicture::draw() {
         canvas.roundRect(57, y - 1, 126, 78, 4, hex(0x7A5230));
     }
     SDL_Surface* screen = canvas.toSurface();
-    const SceneSpec& first = SceneGenerator::scenes().front();
+    const ScenePlan& first = SceneGenerator::scenes().front();
     for (int i = 0; i < 2; ++i) {
         SDL_Surface* picture = SceneGenerator::render(first, i == 1);
         SDL_Surface* small = shrinkSurface(picture, 2, 2);

@@ -53,9 +53,9 @@ SceneChange varied(const char* id, int variant) {
     return c;
 }
 
-std::vector<SceneSpec> makeScenes() {
-    std::vector<SceneSpec> list;
-    list.push_back(SceneSpec{
+std::vector<ScenePlan> makeScenes() {
+    std::vector<ScenePlan> list;
+    list.push_back(ScenePlan{
         "meadow",
         "Sunny meadow",
         Backdrop::Meadow,
@@ -85,7 +85,7 @@ std::vector<SceneSpec> makeScenes() {
             varied("tree1", 0),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "beach",
         "Summer beach",
         Backdrop::Beach,
@@ -110,7 +110,7 @@ std::vector<SceneSpec> makeScenes() {
             resized("crab", 1.35),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "reef",
         "Coral reef",
         Backdrop::Reef,
@@ -141,7 +141,7 @@ std::vector<SceneSpec> makeScenes() {
             recoloured("chest", -1, 0xC9CED6),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "toys",
         "Toy room",
         Backdrop::Toyroom,
@@ -166,7 +166,7 @@ std::vector<SceneSpec> makeScenes() {
             varied("rocket", 1),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "winter",
         "Winter day",
         Backdrop::Winter,
@@ -192,7 +192,7 @@ std::vector<SceneSpec> makeScenes() {
             removed("bird"),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "night",
         "Starry night",
         Backdrop::Night,
@@ -219,7 +219,7 @@ std::vector<SceneSpec> makeScenes() {
             recoloured("house1", -1, 0x2F5E8A),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "city",
         "Busy street",
         Backdrop::City,
@@ -247,7 +247,7 @@ std::vector<SceneSpec> makeScenes() {
             varied("b4", 1),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "space",
         "Outer space",
         Backdrop::Space,
@@ -271,7 +271,7 @@ std::vector<SceneSpec> makeScenes() {
             resized("planet2", 1.35),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "garden",
         "Garden pond",
         Backdrop::Garden,
@@ -300,7 +300,7 @@ std::vector<SceneSpec> makeScenes() {
             removed("cloud"),
         },
     });
-    list.push_back(SceneSpec{
+    list.push_back(ScenePlan{
         "farm",
         "Harvest farm",
         Backdrop::Farm,
@@ -329,14 +329,14 @@ std::vector<SceneSpec> makeScenes() {
     return list;
 }
 
-std::vector<SceneItem> twinItems(const SceneSpec& spec) {
-    std::vector<SceneItem> items = spec.items;
+std::vector<SceneItem> twinItems(const ScenePlan& plan) {
+    std::vector<SceneItem> items = plan.items;
     auto find = [&items](const char* id) {
         return std::find_if(items.begin(), items.end(), [id](const SceneItem& it) {
             return it.id != nullptr && id != nullptr && std::strcmp(it.id, id) == 0;
         });
     };
-    for (const SceneChange& c : spec.changes) {
+    for (const SceneChange& c : plan.changes) {
         auto it = find(c.id);
         switch (c.kind) {
             case K::Remove:
@@ -391,15 +391,15 @@ bool writeText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-const std::vector<SceneSpec>& SceneGenerator::scenes() {
-    static const std::vector<SceneSpec> list = makeScenes();
+const std::vector<ScenePlan>& SceneGenerator::scenes() {
+    static const std::vector<ScenePlan> list = makeScenes();
     return list;
 }
 
-SDL_Surface* SceneGenerator::render(const SceneSpec& spec, bool twin) {
+SDL_Surface* SceneGenerator::render(const ScenePlan& plan, bool twin) {
     Canvas canvas(kWidth, kHeight);
-    SceneArt::background(canvas, spec.backdrop);
-    for (const SceneItem& it : twin ? twinItems(spec) : spec.items) {
+    SceneArt::background(canvas, plan.backdrop);
+    for (const SceneItem& it : twin ? twinItems(plan) : plan.items) {
         SceneArt::draw(canvas, it);
     }
     return canvas.toSurface();
@@ -484,11 +484,11 @@ std::vector<DiffRect> SceneGenerator::findDifferences(SDL_Surface* a, SDL_Surfac
 bool SceneGenerator::writeAll(const std::string& dir, std::string& error) {
     std::ostringstream list;
     list << "<?xml version=\"1.0\"?>\n<scenes w=\"" << kWidth << "\" h=\"" << kHeight << "\">\n";
-    for (const SceneSpec& spec : scenes()) {
-        SDL_Surface* picture = render(spec, false);
-        SDL_Surface* twin = render(spec, true);
+    for (const ScenePlan& plan : scenes()) {
+        SDL_Surface* picture = render(plan, false);
+        SDL_Surface* twin = render(plan, true);
         const std::vector<DiffRect> rects = findDifferences(picture, twin, kMergeDistance);
-        const std::string stem = dir + "/" + spec.name;
+        const std::string stem = dir + "/" + plan.name;
         const bool written =
             PngWriter::save(picture, stem + ".png") && PngWriter::save(twin, stem + "_diff.png");
         SDL_FreeSurface(picture);
@@ -497,9 +497,9 @@ bool SceneGenerator::writeAll(const std::string& dir, std::string& error) {
             error = "cannot write the pictures of " + stem;
             return false;
         }
-        if (rects.size() != spec.changes.size()) {
+        if (rects.size() != plan.changes.size()) {
             std::ostringstream why;
-            why << spec.name << ": " << spec.changes.size() << " changes but " << rects.size()
+            why << plan.name << ": " << plan.changes.size() << " changes but " << rects.size()
                 << " differing places:";
             for (const DiffRect& r : rects) {
                 why << " (" << r.x << "," << r.y << " " << r.w << "x" << r.h << ")";
@@ -518,7 +518,7 @@ bool SceneGenerator::writeAll(const std::string& dir, std::string& error) {
             error = "cannot write " + stem + ".xml";
             return false;
         }
-        list << "  <scene name=\"" << spec.name << "\" title=\"" << spec.title << "\" diffs=\""
+        list << "  <scene name=\"" << plan.name << "\" title=\"" << plan.title << "\" diffs=\""
              << rects.size() << "\"/>\n";
     }
     list << "</scenes>\n";

@@ -23,7 +23,7 @@ struct SceneChange {
 };
 
 // One puzzle: its name (the file stem), a title, what it shows and how the twin differs.
-struct SceneSpec {
+struct ScenePlan {
     const char* name;
     const char* title;
     Backdrop backdrop;
@@ -50,9 +50,9 @@ class SceneGenerator {
     // Differing pixels this close together count as one difference.
     static constexpr int kMergeDistance = 6;
 
-    static const std::vector<SceneSpec>& scenes();
+    static const std::vector<ScenePlan>& scenes();
     // Draws a scene, or its twin.
-    static SDL_Surface* render(const SceneSpec& spec, bool twin);
+    static SDL_Surface* render(const ScenePlan& plan, bool twin);
     // The rectangles around the groups of pixels in which the two same-sized surfaces
     // differ; pixels closer than mergeDistance belong to one group. Ordered top to bottom,
     // then left to right.

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "script/api/BoundClasses.h"
+#include "script/api/WidgetRows.h"
 #include "script/binding/ScriptArgs.h"
 #include "sprites/SpriteManager.h"
-#include "widgets/ImageFont.h"
 #include "widgets/SpriteButton.h"
-#include "widgets/TrueType_Font.h"
 
 bool ButtonRows::spriteArguments(lua_State* L, SpriteManager*& manager, const char*& name) {
     if (lua_gettop(L) != 2) {
@@ -47,14 +46,7 @@ int ButtonRows::setAlignment(SpriteButton& button, lua_State* L) {
 }
 
 int ButtonRows::setImageFont(SpriteButton& button, lua_State* L) {
-    gcn::Font* font = ScriptBinding<ImageFont>::toObject(L, 1);
-    if (font == nullptr) {
-        font = ScriptBinding<TrueType_Font>::toObject(L, 1);
-    }
-    if (font != nullptr) {
-        button.setFont(font);
-    }
-    return 0;
+    return WidgetRows::setFont(button, L);
 }
 
 int ButtonRows::setTrueTypeFont(SpriteButton& button, lua_State* L) {

@@ -1,6 +1,4 @@
 // Script classes "Label", "ScoreLabel", "TextField" and "TextBox".
-#include <guichan/font.hpp>
-
 #include <new>
 #include <string>
 
@@ -8,35 +6,17 @@
 #include "script/api/WidgetRows.h"
 #include "script/binding/ScriptArgs.h"
 #include "sprites/SpriteManager.h"
-#include "widgets/ImageFont.h"
 #include "widgets/Label.h"
 #include "widgets/ScoreLabel.h"
 #include "widgets/TextBox.h"
 #include "widgets/TextField.h"
-#include "widgets/TrueType_Font.h"
 
 namespace {
 
-// The font object argument (an ImageFont or a TrueType_Font), or null for anything else.
-gcn::Font* fontArgument(lua_State* L) {
-    if (ImageFont* font = ScriptBinding<ImageFont>::toObject(L, 1)) {
-        return font;
-    }
-    if (TrueType_Font* font = ScriptBinding<TrueType_Font>::toObject(L, 1)) {
-        return font;
-    }
-    return nullptr;
-}
-
-// setImageFont / setTrueTypeFont: the widget's font becomes the font object (the library's
-// fontChanged runs); any other argument does nothing.
+// setImageFont / setTrueTypeFont.
 template <class Class>
 int setFont(Class* widget, lua_State* L) {
-    gcn::Font* font = fontArgument(L);
-    if (font != nullptr) {
-        widget->setFont(font);
-    }
-    return 0;
+    return WidgetRows::setFont(static_cast<ScriptWidgetBase&>(*widget), L);
 }
 
 // The checked string argument with its length (numbers converted).

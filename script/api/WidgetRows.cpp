@@ -2,7 +2,10 @@
 
 #include <guichan/widget.hpp>
 
+#include "script/api/BoundClasses.h"
 #include "script/binding/ScriptArgs.h"
+#include "widgets/ImageFont.h"
+#include "widgets/TrueType_Font.h"
 
 namespace {
 
@@ -235,5 +238,16 @@ int WidgetRows::moveTo(ScriptWidgetBase& widget, lua_State* L) {
 
 int WidgetRows::moveStop(ScriptWidgetBase& widget, lua_State*) {
     widget.moveStop();
+    return 0;
+}
+
+int WidgetRows::setFont(ScriptWidgetBase& widget, lua_State* L) {
+    gcn::Font* font = ScriptBinding<ImageFont>::toObject(L, 1);
+    if (font == nullptr) {
+        font = ScriptBinding<TrueType_Font>::toObject(L, 1);
+    }
+    if (font != nullptr) {
+        widget.widget().setFont(font);
+    }
     return 0;
 }

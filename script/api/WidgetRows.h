@@ -44,6 +44,11 @@ class WidgetRows {
     static int moveTo(ScriptWidgetBase& widget, lua_State* L);
     static int moveStop(ScriptWidgetBase& widget, lua_State* L);
 
+    // setImageFont / setTrueTypeFont of the widgets that draw text (one operation): the
+    // widget's font becomes the ImageFont or TrueType_Font object (the library's fontChanged
+    // runs); any other argument does nothing.
+    static int setFont(ScriptWidgetBase& widget, lua_State* L);
+
     // The motion arguments (x, y, duration as numbers, truncated) and the hide flag: the
     // fourth argument's truth when exactly four arguments are given, or (hideWhenMore, the
     // labels' rule) when more than three are.
