@@ -1,7 +1,8 @@
 // Caption drawing costs on a 240 x 320 16-bit screen (the game's mode) on SDL's dummy driver,
 // inside a 160 x 40 widget at (40, 100), as a widget's draw does it:
 //   TrueTypeCaption: the caption "Start the game" (DejaVu Sans, 16 points) drawn from the
-//     caption cache against rendering it with SDL_ttf (solid) and blitting it at every draw.
+//     caption cache against drawing it as a widget without the cache would: measured, centred,
+//     rendered with SDL_ttf (solid) and blitted at every draw.
 //     Goal: the cached caption at least 20 times faster (ratio at most 0.05).
 //   ImageFontCaption: a 20-character image-font caption drawn centred through the caption
 //     cache against the 20 bare SDL blits of its glyphs. Goal: ratio at most 1.5.
@@ -106,23 +107,17 @@ class FontScene {
 
 void trueTypeRenderEachFrame(benchmark::State& state) {
     FontScene scene;
-    TTF_Font* font = TTF_OpenFont(kFontFile, 16);
-    if (font == nullptr) {
+    TrueType_Font font;
+    if (!font.load(kFontFile, 16)) {
         state.SkipWithError("no font");
         return;
     }
-    const std::vector<Uint16> text = TrueType_Font::toUnicode(kCaption);
-    const SDL_Color white{255, 255, 255, 0};
     for (auto _ : state) {
         scene.begin();
-        SDL_Surface* rendered = TTF_RenderUNICODE_Solid(font, text.data(), white);
-        SDL_Rect at{static_cast<Sint16>(kWidget.x + (kWidget.width - rendered->w) / 2),
-                    static_cast<Sint16>(kWidget.y + 10), 0, 0};
-        SDL_BlitSurface(rendered, nullptr, scene.mScreen, &at);
-        SDL_FreeSurface(rendered);
+        scene.mGraphics.setFont(&font);
+        scene.mGraphics.drawTextRect(kCaption, 0, 10, kWidget.width, kWidget.height, 1, kWhite);
         scene.end();
     }
-    TTF_CloseFont(font);
 }
 
 void trueTypeFromCache(benchmark::State& state) {

@@ -36,4 +36,8 @@ class EngineFont {
     // colour.
     static void drawColored(gcn::Font* font, gcn::Graphics* graphics, const std::string& text,
                             int x, int y, const gcn::Color& color);
+    // Called by a font that is being deleted: every widget drawing with it falls back to the
+    // global font (and the global font, if it was this one, to the library's default), so a
+    // script that drops a font still in use loses the look, not the program.
+    static void releaseFromWidgets(const gcn::Font* font);
 };

@@ -39,7 +39,9 @@ ImageFont::ImageFont() : gcn::ImageFont(new PlaceholderImage(), "") {
 }
 
 // The library's destructor deletes the image.
-ImageFont::~ImageFont() = default;
+ImageFont::~ImageFont() {
+    releaseFromWidgets(this);
+}
 
 void ImageFont::LoadFont(const std::string& imageFile, const std::string& glyphs) {
     std::unique_ptr<gcn::Image> image(gcn::Image::load(imageFile, false));

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <guichan/widget.hpp>
-
 #include <cstdint>
 
-#include "widgets/ScriptWidget.h"
-#include "widgets/SpriteHolder.h"
+#include "widgets/SpriteWidget.h"
 
 class SpriteManager;
 
@@ -13,7 +10,8 @@ class SpriteManager;
 // the value's place between the minimum and the maximum gives, filling from the left or (the
 // default) from the bottom. Nothing shows until the range and the value are set; the sprite's
 // animation runs all the same. The game's time bar drives one through setMinMax and setValue.
-class SpriteProcess : public ScriptWidget<gcn::Widget>, public SpriteHolder {
+// Its drawing never reads the opaque flag: a process paints no background.
+class SpriteProcess : public SpriteWidget {
   public:
     static constexpr int32_t kUnset = -1;
 
@@ -30,9 +28,6 @@ class SpriteProcess : public ScriptWidget<gcn::Widget>, public SpriteHolder {
     void setValue(int32_t value) { mValue = value; }
     // Vertical when the type's first character is 'v', else horizontal; null changes nothing.
     void setType(const char* type);
-    // Kept for the script method; a process never paints a background.
-    void setOpaque(bool opaque) { mOpaque = opaque; }
-
     // The part shown, 0 to 1: (value - min) / (max - min) in single precision, clamped. A
     // range whose minimum equals its maximum shows all from that value on and nothing below.
     float fraction() const;
@@ -41,10 +36,8 @@ class SpriteProcess : public ScriptWidget<gcn::Widget>, public SpriteHolder {
     int32_t max() const { return mMax; }
     int32_t value() const { return mValue; }
     bool isVertical() const { return mVertical; }
-    bool isOpaque() const { return mOpaque; }
 
   private:
-    bool mOpaque = false;
     int32_t mMax = kUnset;
     int32_t mMin = kUnset;
     int32_t mValue = kUnset;

@@ -4,6 +4,7 @@
 #include "widgets/ScreenGraphics.h"
 
 TrueType_Font::~TrueType_Font() {
+    releaseFromWidgets(this);
     close();
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "FontTestSupport.h"
+#include "widgets/ImageFont.h"
+#include "widgets/Label.h"
 #include "widgets/TrueType_Font.h"
 
 namespace {
@@ -286,3 +288,32 @@ TEST_F(TrueTypeFontTest, MalformedUtf8MeasuresAndDrawsWithReplacements) {
 }
 
 }  // namespace
+
+// A script may drop a font while widgets still draw with it: deleting the font hands those
+// widgets (and the global font, if it was the one) back to the library's default font.
+TEST_F(TrueTypeFontTest, DeletedFontLeavesItsWidgets) {
+    Label plain;
+    gcn::Font* const libraryDefault = plain.getFont();
+    Label label;
+    label.setSize(kWidth, kHeight);
+    Label other;
+    {
+        TrueType_Font font;
+        ASSERT_TRUE(font.load(kDejaVuSans, 12));
+        ImageFont spare;
+        label.setFont(&font);
+        label.setCaption("caption");
+        other.setFont(&spare);
+        gcn::Widget::setGlobalFont(&font);
+        beginWidget(0, 0, kWidth, kHeight);
+        label.draw(&mGraphics);
+        endWidget();
+    }
+    EXPECT_EQ(plain.getFont(), libraryDefault);
+    EXPECT_EQ(label.getFont(), libraryDefault);
+    EXPECT_EQ(other.getFont(), libraryDefault);
+    label.setCaption("again");
+    beginWidget(0, 0, kWidth, kHeight);
+    label.draw(&mGraphics);
+    endWidget();
+}
