@@ -1,6 +1,7 @@
 // Program entry: parses the command line, prepares SDL the way the handheld's start-up glue
 // does, then builds the game's frame, initialises it, runs the paced loop and shuts down.
 #include <SDL.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "runtime/FindDiffFrame.h"
 #include "runtime/InputReplay.h"
 #include "script/host/ScriptInterrupt.h"
+#include "sprites/PngWriter.h"
 
 namespace {
 
@@ -86,7 +88,10 @@ int main(int argc, char** argv) {
     }
     frame.run();
     if (!options.screenshotFile.empty()) {
-        if (SDL_SaveBMP(SDL_GetVideoSurface(), options.screenshotFile.c_str()) != 0) {
+        const std::string& file = options.screenshotFile;
+        const bool png = file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".png") == 0;
+        if (png ? !PngWriter::save(SDL_GetVideoSurface(), file)
+                : SDL_SaveBMP(SDL_GetVideoSurface(), file.c_str()) != 0) {
             std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",
                          options.screenshotFile.c_str(), SDL_GetError());
             return 1;

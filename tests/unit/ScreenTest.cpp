@@ -2,6 +2,7 @@
 // the tests build themselves.
 #include <SDL.h>
 #include <SDL_gfxPrimitives.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,10 +61,14 @@ int differences(SDL_Surface* actual, SDL_Surface* expected, std::string* where) 
     return count;
 }
 
-void expectScreen(const TestApp& app, const std::string& options, SDL_Surface* expected) {
-    TestApp::Result r = app.run(options + " --screenshot " + app.path("shot.bmp"));
+// The screenshot is a BMP, or a PNG when its name ends in ".png".
+void expectScreen(const TestApp& app, const std::string& options, SDL_Surface* expected,
+                  const std::string& file = "shot.bmp") {
+    TestApp::Result r = app.run(options + " --screenshot " + app.path(file));
     ASSERT_EQ(r.status, 0) << r.err;
-    SDL_Surface* shot = SDL_LoadBMP(app.path("shot.bmp").c_str());
+    const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+    SDL_Surface* shot =
+        png ? IMG_Load(app.path(file).c_str()) : SDL_LoadBMP(app.path(file).c_str());
     ASSERT_NE(shot, nullptr);
     ASSERT_EQ(shot->w, 240);
     ASSERT_EQ(shot->h, 320);
@@ -191,6 +196,7 @@ TEST_F(Screen, FullScreenLoadingPictureLandsAtTheOrigin) {
     SDL_Surface* expected = screenLike();
     SDL_BlitSurface(picture, nullptr, expected, nullptr);
     expectScreen(app, "--frames 1", expected);
+    expectScreen(app, "--frames 1", expected, "shot.png");
     SDL_FreeSurface(expected);
     SDL_FreeSurface(picture);
 }
