@@ -197,8 +197,9 @@ function LuaDumpObject(file, key, value, alphabetical, indentLevel, maxIndentLev
 ---@return string|nil
 function LuaDumpFile(file, key, value, alphabetical, indentLevel, maxIndentLevel, writeAll) end
 
---- Creates the GUI (graphics, input, image loader) on the current video surface. Call it once,
---- after `S_SetVideoMode`, in the game script's start-up part.
+--- Creates the GUI (graphics, input, image loader) on the current video surface: call it after
+--- `S_SetVideoMode`, in the game script's start-up part. A second call replaces the GUI (after a
+--- new video mode, say); set the top container again then.
 function init_gui() end
 
 --- Makes a bound widget the one the GUI shows and feeds input to; the engine keeps it alive
@@ -217,7 +218,8 @@ function SetTopContainer(widget) end
 ---@param on boolean
 function SetEnableFPS(on) end
 
---- Draws a black screen with "img/loading.png" in its lower-right corner.
+--- Draws a black screen with "img/loading.png" in its lower-right corner. Nothing before
+--- `init_gui`.
 function DrawLoadingScreen() end
 
 --- Sets the overlay text: up to 255 characters, "\n" breaks lines, "" clears it. A value that is
@@ -905,7 +907,8 @@ function WidgetContainer:focusPrevious() end
 
 --- Whether the container fills its background (`Container`); a `SpriteContain` reads the
 --- argument the same way and draws no background. nil or no argument raises `bad argument #1 to
---- 'setOpaque' (boolean expected, got nil)`; any other value counts by its truth.
+--- 'setOpaque' (boolean expected, got nil)` (`got no value`); any other value counts by its
+--- truth.
 ---@param opaque boolean
 function WidgetContainer:setOpaque(opaque) end
 
@@ -930,6 +933,7 @@ function Container:new() end
 ---@overload fun(manager: SpriteManager, name: string): SpriteContain
 SpriteContain = {}
 
+--- With exactly two arguments, the sprite of that name from the manager (the size stays 0 x 0).
 ---@return SpriteContain
 ---@overload fun(manager: SpriteManager, name: string): SpriteContain
 function SpriteContain:new() end
@@ -940,6 +944,8 @@ function SpriteContain:new() end
 ---@overload fun(manager: SpriteManager, name: string): Window
 Window = {}
 
+--- With exactly two arguments, the sprite is set, the window takes the sprite's size and draws no
+--- frame.
 ---@return Window
 ---@overload fun(manager: SpriteManager, name: string): Window
 function Window:new() end
@@ -964,6 +970,8 @@ function Window:add(widget, x, y) end
 ---@overload fun(manager: SpriteManager, name: string): SpriteIcon
 SpriteIcon = {}
 
+--- With exactly two arguments, the sprite is set (when both are valid) and the icon listens to
+--- the stylus; the size stays 0 x 0.
 ---@return SpriteIcon
 ---@overload fun(manager: SpriteManager, name: string): SpriteIcon
 function SpriteIcon:new() end
@@ -1059,6 +1067,11 @@ function ButtonBase:setIconPosition(x, y) end
 SpriteButton = {}
 
 --- The GUI's plain button (focusable, frame size 1).
+---
+---
+---
+--- With exactly two arguments and a name that is not nil: the sprite (when both are valid), the
+--- sprite's size and no frame.
 ---@return SpriteButton
 ---@overload fun(manager: SpriteManager, name: string): SpriteButton
 function SpriteButton:new() end
@@ -1095,6 +1108,7 @@ function SpriteButton:setIconVAlign(align) end
 ---@overload fun(manager: SpriteManager, name: string): RadioButton
 RadioButton = {}
 
+--- As `SpriteButton`'s forms; the new button is not selected (it plays "unchecked").
 ---@return RadioButton
 ---@overload fun(manager: SpriteManager, name: string): RadioButton
 function RadioButton:new() end
@@ -1141,6 +1155,7 @@ function RadioButton:setFocusSprite(manager, name) end
 ---@overload fun(manager: SpriteManager, name: string): SpriteProcess
 SpriteProcess = {}
 
+--- With exactly two arguments, the sprite of that name.
 ---@return SpriteProcess
 ---@overload fun(manager: SpriteManager, name: string): SpriteProcess
 function SpriteProcess:new() end
@@ -1184,6 +1199,8 @@ function SpriteProcess:setOpaque(opaque) end
 ---@overload fun(manager: SpriteManager, bar: string, thumb: string): SpriteSlider
 SpriteSlider = {}
 
+--- With exactly three valid arguments, the bar and thumb sprites; otherwise a slider without
+--- sprites.
 ---@return SpriteSlider
 ---@overload fun(manager: SpriteManager, bar: string, thumb: string): SpriteSlider
 function SpriteSlider:new() end
@@ -1270,6 +1287,11 @@ function Label:moveTo(x, y, ms, hide) end
 ScoreLabel = {}
 
 --- An empty score label (also for any arguments but the five below).
+---
+---
+---
+--- Exactly five arguments with a strip name: the first and third sprites when named, the strip
+--- sprite, and the character set; the cell size comes from the strip's size.
 ---@return ScoreLabel
 ---@overload fun(manager: SpriteManager, first: string|nil, third: string|nil, strip: string, characters: string): ScoreLabel
 function ScoreLabel:new() end
@@ -1384,6 +1406,11 @@ function TextBox:setAlignment(alignment) end
 ImageFont = {}
 
 --- A font without glyphs (load them with `load`).
+---
+---
+---
+--- With exactly two arguments: a font loaded as by `load`. Both must be strings; a load error
+--- raises a script error and no font is made.
 ---@return ImageFont
 ---@overload fun(image: string, glyphs: string): ImageFont
 function ImageFont:new() end
@@ -1409,6 +1436,8 @@ function ImageFont:load(image, glyphs) end
 ---@overload fun(path: string|nil, size: integer, red: integer, green: integer, blue: integer): TrueType_Font
 TrueType_Font = {}
 
+--- A font object on which `load` has run with the same arguments (so the size is required: a
+--- non-number raises the argument error; a path that is not nil must be a string).
 ---@param path string|nil
 ---@param size integer
 ---@return TrueType_Font
@@ -1416,6 +1445,10 @@ TrueType_Font = {}
 ---@overload fun(path: string|nil, size: integer, red: integer, green: integer, blue: integer): TrueType_Font
 function TrueType_Font:new(path, size) end
 
+--- Closes the open font and opens `path` (used as given) at `size` points; with three arguments
+--- the style is set (as `setStyle`), with five the text colour (each cut to 8 bits; black at
+--- first). A nil path returns false and keeps the open font. Returns whether a font is open.
+--- `size` must be a number and a path that is not nil a string.
 ---@param path string|nil
 ---@param size integer
 ---@param style? integer
@@ -1567,6 +1600,7 @@ function FindDiffPic:setOtherPicControl(widget) end
 ---@overload fun(manager: SpriteManager, name: string|nil): FindDiffContainer
 FindDiffContainer = {}
 
+--- With exactly two arguments, the sprite of that name (a non-string name: none).
 ---@return FindDiffContainer
 ---@overload fun(manager: SpriteManager, name: string|nil): FindDiffContainer
 function FindDiffContainer:new() end

@@ -352,7 +352,17 @@ local function funType(sig)
 end
 
 local function functionAnnotations(out, sig, others)
-    docLines(out, sig.text)
+    -- The descriptions of all forms, in order.
+    local text = {}
+    for _, form in ipairs({sig, unpack(others)}) do
+        if #text > 0 then
+            text[#text + 1] = ""
+        end
+        for _, line in ipairs(form.text) do
+            text[#text + 1] = line
+        end
+    end
+    docLines(out, text)
     for _, p in ipairs(sig.params) do
         out[#out + 1] = "---@param " .. p.name .. (p.optional and "?" or "") .. " " .. p.type
     end
