@@ -934,9 +934,10 @@ function Container:new() end
 SpriteContain = {}
 
 --- With exactly two arguments, the sprite of that name from the manager (the size stays 0 x 0).
+---@param manager? SpriteManager
+---@param name? string
 ---@return SpriteContain
----@overload fun(manager: SpriteManager, name: string): SpriteContain
-function SpriteContain:new() end
+function SpriteContain:new(manager, name) end
 
 --- The GUI's window, showing a sprite.
 ---@class Window : Widget, SpriteHolder
@@ -946,9 +947,10 @@ Window = {}
 
 --- With exactly two arguments, the sprite is set, the window takes the sprite's size and draws no
 --- frame.
+---@param manager? SpriteManager
+---@param name? string
 ---@return Window
----@overload fun(manager: SpriteManager, name: string): Window
-function Window:new() end
+function Window:new(manager, name) end
 
 --- As `WidgetContainer:add`.
 ---@param widget Widget
@@ -972,11 +974,13 @@ SpriteIcon = {}
 
 --- With exactly two arguments, the sprite is set (when both are valid) and the icon listens to
 --- the stylus; the size stays 0 x 0.
+---@param manager? SpriteManager
+---@param name? string
 ---@return SpriteIcon
----@overload fun(manager: SpriteManager, name: string): SpriteIcon
-function SpriteIcon:new() end
+function SpriteIcon:new(manager, name) end
 
---- Sets the sprite; the size does not change. Only with exactly two arguments.
+--- Sets the sprite (when both are valid); the size does not change. Only with exactly two
+--- arguments.
 ---@param manager SpriteManager
 ---@param name string
 function SpriteIcon:setSprite(manager, name) end
@@ -1072,9 +1076,10 @@ SpriteButton = {}
 ---
 --- With exactly two arguments and a name that is not nil: the sprite (when both are valid), the
 --- sprite's size and no frame.
+---@param manager? SpriteManager
+---@param name? string
 ---@return SpriteButton
----@overload fun(manager: SpriteManager, name: string): SpriteButton
-function SpriteButton:new() end
+function SpriteButton:new(manager, name) end
 
 --- The caption drawn on the button. Must be a string (or number).
 ---@param text string
@@ -1109,9 +1114,10 @@ function SpriteButton:setIconVAlign(align) end
 RadioButton = {}
 
 --- As `SpriteButton`'s forms; the new button is not selected (it plays "unchecked").
+---@param manager? SpriteManager
+---@param name? string
 ---@return RadioButton
----@overload fun(manager: SpriteManager, name: string): RadioButton
-function RadioButton:new() end
+function RadioButton:new(manager, name) end
 
 --- Keeps a text (not drawn). Must be a string (or number).
 ---@param text string
@@ -1156,9 +1162,10 @@ function RadioButton:setFocusSprite(manager, name) end
 SpriteProcess = {}
 
 --- With exactly two arguments, the sprite of that name.
+---@param manager? SpriteManager
+---@param name? string
 ---@return SpriteProcess
----@overload fun(manager: SpriteManager, name: string): SpriteProcess
-function SpriteProcess:new() end
+function SpriteProcess:new(manager, name) end
 
 --- Sets the sprite; the size stays. Only with exactly two arguments, both valid.
 ---@param manager SpriteManager
@@ -1201,9 +1208,11 @@ SpriteSlider = {}
 
 --- With exactly three valid arguments, the bar and thumb sprites; otherwise a slider without
 --- sprites.
+---@param manager? SpriteManager
+---@param bar? string
+---@param thumb? string
 ---@return SpriteSlider
----@overload fun(manager: SpriteManager, bar: string, thumb: string): SpriteSlider
-function SpriteSlider:new() end
+function SpriteSlider:new(manager, bar, thumb) end
 
 --- The range of values. Both must be numbers; the value is not clamped again.
 ---@param first integer
@@ -1292,9 +1301,13 @@ ScoreLabel = {}
 ---
 --- Exactly five arguments with a strip name: the first and third sprites when named, the strip
 --- sprite, and the character set; the cell size comes from the strip's size.
+---@param manager? SpriteManager
+---@param first? string|nil
+---@param third? string|nil
+---@param strip? string
+---@param characters? string
 ---@return ScoreLabel
----@overload fun(manager: SpriteManager, first: string|nil, third: string|nil, strip: string, characters: string): ScoreLabel
-function ScoreLabel:new() end
+function ScoreLabel:new(manager, first, third, strip, characters) end
 
 --- Rolls the characters that changed to their new cells; a character outside the set shows a
 --- cut-off cell. Must be a string (or number).
@@ -1411,9 +1424,10 @@ ImageFont = {}
 ---
 --- With exactly two arguments: a font loaded as by `load`. Both must be strings; a load error
 --- raises a script error and no font is made.
+---@param image? string
+---@param glyphs? string
 ---@return ImageFont
----@overload fun(image: string, glyphs: string): ImageFont
-function ImageFont:new() end
+function ImageFont:new(image, glyphs) end
 
 --- Loads the glyphs from the image file. Only with exactly two arguments, which must be strings.
 --- A missing or corrupt image ("Corrupt image."), or an image that does not hold the glyphs,
@@ -1440,10 +1454,11 @@ TrueType_Font = {}
 --- non-number raises the argument error; a path that is not nil must be a string).
 ---@param path string|nil
 ---@param size integer
+---@param style_or_red? integer
+---@param green? integer
+---@param blue? integer
 ---@return TrueType_Font
----@overload fun(path: string|nil, size: integer, style: integer): TrueType_Font
----@overload fun(path: string|nil, size: integer, red: integer, green: integer, blue: integer): TrueType_Font
-function TrueType_Font:new(path, size) end
+function TrueType_Font:new(path, size, style_or_red, green, blue) end
 
 --- Closes the open font and opens `path` (used as given) at `size` points; with three arguments
 --- the style is set (as `setStyle`), with five the text colour (each cut to 8 bits; black at
@@ -1451,10 +1466,11 @@ function TrueType_Font:new(path, size) end
 --- `size` must be a number and a path that is not nil a string.
 ---@param path string|nil
 ---@param size integer
----@param style? integer
+---@param style_or_red? integer
+---@param green? integer
+---@param blue? integer
 ---@return boolean
----@overload fun(path: string|nil, size: integer, red: integer, green: integer, blue: integer): boolean
-function TrueType_Font:load(path, size, style) end
+function TrueType_Font:load(path, size, style_or_red, green, blue) end
 
 --- Closes the font; text then draws nothing until the next `load`.
 function TrueType_Font:close() end
@@ -1601,9 +1617,10 @@ function FindDiffPic:setOtherPicControl(widget) end
 FindDiffContainer = {}
 
 --- With exactly two arguments, the sprite of that name (a non-string name: none).
+---@param manager? SpriteManager
+---@param name? string|nil
 ---@return FindDiffContainer
----@overload fun(manager: SpriteManager, name: string|nil): FindDiffContainer
-function FindDiffContainer:new() end
+function FindDiffContainer:new(manager, name) end
 
 --- Places the container at (-5, 0) and, a little over 50 ms later, at (0, -5) (absolute
 --- positions); a shake during a shake is ignored.

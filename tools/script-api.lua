@@ -351,7 +351,46 @@ local function funType(sig)
     return t
 end
 
-local function functionAnnotations(out, sig, others)
+-- One signature that every form's calls fit: a parameter that some form lacks (or leaves
+-- out) is optional, and each position takes the types and names of all forms. The forms
+-- themselves follow as overloads.
+local function mergedForms(sig, others)
+    if #others == 0 then
+        return sig
+    end
+    local forms = {sig, unpack(others)}
+    local merged = {name = sig.name, params = {}, results = sig.results, text = sig.text}
+    local count = 0
+    for _, form in ipairs(forms) do
+        count = math.max(count, #form.params)
+    end
+    for i = 1, count do
+        local names, types, seenName, seenType, optional = {}, {}, {}, {}, false
+        for _, form in ipairs(forms) do
+            local p = form.params[i]
+            if not p or p.optional then
+                optional = true
+            end
+            if p then
+                if not seenName[p.name] then
+                    seenName[p.name] = true
+                    names[#names + 1] = p.name
+                end
+                for t in (p.type .. "|"):gmatch("([^|]+)|") do
+                    if not seenType[t] then
+                        seenType[t] = true
+                        types[#types + 1] = t
+                    end
+                end
+            end
+        end
+        merged.params[i] = {name = table.concat(names, "_or_"), type = table.concat(types, "|"),
+                            optional = optional}
+    end
+    return merged
+end
+
+local function functionAnnotations(out, sig, others, isMethod)
     -- The descriptions of all forms, in order.
     local text = {}
     for _, form in ipairs({sig, unpack(others)}) do
@@ -363,14 +402,19 @@ local function functionAnnotations(out, sig, others)
         end
     end
     docLines(out, text)
+    sig = mergedForms(sig, others)
     for _, p in ipairs(sig.params) do
         out[#out + 1] = "---@param " .. p.name .. (p.optional and "?" or "") .. " " .. p.type
     end
     for _, r in ipairs(sig.results) do
         out[#out + 1] = "---@return " .. r.type .. (r.name and " " .. r.name or "")
     end
-    for _, o in ipairs(others) do
-        out[#out + 1] = "---@overload " .. funType(o)
+    -- Methods get no overloads: the merged signature takes every form, and it stays clear of
+    -- how a language server counts the implicit self of an overload.
+    if not sig.name:find(":", 1, true) and not isMethod then
+        for _, o in ipairs(others) do
+            out[#out + 1] = "---@overload " .. funType(o)
+        end
     end
 end
 
@@ -434,8 +478,9 @@ local function definitions(docs)
                 for i = 2, #ctors do
                     others[#others + 1] = ctors[i]
                 end
-                functionAnnotations(out, ctors[1], others)
-                out[#out + 1] = "function " .. d.name .. ":new(" .. paramNames(ctors[1]) .. ") end"
+                functionAnnotations(out, ctors[1], others, true)
+                out[#out + 1] = "function " .. d.name .. ":new("
+                                .. paramNames(mergedForms(ctors[1], others)) .. ") end"
                 out[#out + 1] = ""
             end
         elseif d.kind ~= "constructor" then
@@ -454,7 +499,8 @@ local function definitions(docs)
                 others[#others + 1] = forms[i]
             end
             functionAnnotations(out, forms[1], others)
-            out[#out + 1] = "function " .. d.name .. "(" .. paramNames(forms[1]) .. ") end"
+            out[#out + 1] = "function " .. d.name .. "(" .. paramNames(mergedForms(forms[1], others))
+                            .. ") end"
             out[#out + 1] = ""
         end
     end
