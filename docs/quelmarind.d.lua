@@ -1072,8 +1072,6 @@ SpriteButton = {}
 
 --- The GUI's plain button (focusable, frame size 1).
 ---
----
----
 --- With exactly two arguments and a name that is not nil: the sprite (when both are valid), the
 --- sprite's size and no frame.
 ---@param manager? SpriteManager
@@ -1297,8 +1295,6 @@ ScoreLabel = {}
 
 --- An empty score label (also for any arguments but the five below).
 ---
----
----
 --- Exactly five arguments with a strip name: the first and third sprites when named, the strip
 --- sprite, and the character set; the cell size comes from the strip's size.
 ---@param manager? SpriteManager
@@ -1419,8 +1415,6 @@ function TextBox:setAlignment(alignment) end
 ImageFont = {}
 
 --- A font without glyphs (load them with `load`).
----
----
 ---
 --- With exactly two arguments: a font loaded as by `load`. Both must be strings; a load error
 --- raises a script error and no font is made.

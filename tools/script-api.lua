@@ -394,11 +394,18 @@ local function functionAnnotations(out, sig, others, isMethod)
     -- The descriptions of all forms, in order.
     local text = {}
     for _, form in ipairs({sig, unpack(others)}) do
-        if #text > 0 then
+        local first, last = 1, #form.text
+        while first <= last and trim(form.text[first]) == "" do
+            first = first + 1
+        end
+        while last >= first and trim(form.text[last]) == "" do
+            last = last - 1
+        end
+        if #text > 0 and first <= last then
             text[#text + 1] = ""
         end
-        for _, line in ipairs(form.text) do
-            text[#text + 1] = line
+        for i = first, last do
+            text[#text + 1] = form.text[i]
         end
     end
     docLines(out, text)
