@@ -88,13 +88,21 @@ s_lua=$1 s_gui=$2 s_draw=$3
 set -- $(categories "$work/long.cg")
 l_lua=$1 l_gui=$2 l_draw=$3
 
-valgrind --tool=callgrind --callgrind-out-file="$work/blit.cg" --toggle-collect=SDL_UpperBlit \
+# The blit's cost: the calls to SDL_UpperBlit made by the baseline's loop, with their inclusive
+# counts (callgrind's "calls=" lines and the cost line after each).
+valgrind --tool=callgrind --callgrind-out-file="$work/blit.cg" --toggle-collect='*widgetFrameBlit*' \
     "$build/bench/qmd-bench" --benchmark_filter=WidgetFrame/baseline \
     --benchmark_min_time=0.01 >/dev/null 2>&1
-blit_total=$(callgrind_annotate "$work/blit.cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
-blit_calls=$(awk '/^cfn=.*SDL_UpperBlit/ { want = 1; next } want && /^calls=/ { sub("calls=", ""); split($0, f, " "); n += f[1]; want = 0 } END { print n + 0 }' "$work/blit.cg")
+set -- $(awk '
+    /^c?fn=\([0-9]+\) SDL_UpperBlit$/ { id = $1; sub(/^c?fn=/, "", id) }
+    /^cfn=/ { c = $0; sub(/^cfn=/, "", c); sub(/ .*/, "", c); want = (id != "" && c == id); next }
+    want && /^calls=/ { split($0, f, /[= ]/); calls += f[2]; getline; split($0, g, " "); cost += g[2]; want = 0 }
+    END { print cost + 0, calls + 0 }' "$work/blit.cg")
+blit_total=$1
+blit_calls=$2
 if [ "$blit_calls" -eq 0 ]; then
-    blit_calls=1
+    echo "tools/game-perf.sh: no blit counted in the baseline" >&2
+    exit 1
 fi
 
 awk -v sl="$s_lua" -v sg="$s_gui" -v sd="$s_draw" -v ll="$l_lua" -v lg="$l_gui" -v ld="$l_draw" \
