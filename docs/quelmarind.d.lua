@@ -996,7 +996,8 @@ function SpriteIcon:setOpaque(opaque) end
 local TextWidget = {}
 
 --- The widget's font becomes the given font object; any other value does nothing. Keep the font
---- object alive while widgets use it.
+--- object alive while widgets use it: when it is collected, the widgets that used it fall back to
+--- the GUI's built-in font.
 ---@param font ImageFont|TrueType_Font
 function TextWidget:setImageFont(font) end
 
