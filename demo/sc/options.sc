@@ -5,31 +5,30 @@ Options = {}
 function Options.build()
     local w = UI.window("Options")
     Options.window = w
-    -- The window's children area starts 16 pixels below its top edge.
-    UI.label(w, "Sound", 10, 22, 60, 24, UI.fonts.text, UI.INK, 0)
+    UI.label(w, "Sound", 10, 34, 60, 24, UI.fonts.text, UI.INK, 0)
     Options.on = RadioButton(UI.sheetUi, "radio")
     Options.off = RadioButton(UI.sheetUi, "radio")
     for _, r in ipairs({Options.on, Options.off}) do
         r:setGroup("sound")
         r:setFocusSprite(UI.sheetUi, "radio_focus")
     end
-    w:add(Options.on, 70, 22)
-    UI.label(w, "On", 96, 22, 30, 24, UI.fonts.text, UI.INK, 0)
-    w:add(Options.off, 128, 22)
-    UI.label(w, "Off", 154, 22, 34, 24, UI.fonts.text, UI.INK, 0)
+    w:add(Options.on, 70, 34)
+    UI.label(w, "On", 96, 34, 30, 24, UI.fonts.text, UI.INK, 0)
+    w:add(Options.off, 128, 34)
+    UI.label(w, "Off", 154, 34, 34, 24, UI.fonts.text, UI.INK, 0)
     UI.listen(Options.on, "sound_on", function() Options.setSound(true) end)
     UI.listen(Options.off, "sound_off", function() Options.setSound(false) end)
 
-    UI.label(w, "Music volume", 10, 56, 176, 18, UI.fonts.text, UI.INK, 0)
+    UI.label(w, "Music volume", 10, 68, 176, 18, UI.fonts.text, UI.INK, 0)
     Options.slider = SpriteSlider(UI.sheetUi, "slider_bar", "slider_thumb")
     Options.slider:setSize(176, 24)
     Options.slider:setScale(0, Save.MAX_MUSIC)
     Options.slider:setStepLength(1)
     Options.slider:setCallback("OnMusicVolume")
-    w:add(Options.slider, 10, 76)
-    Options.volume = UI.label(w, "", 150, 56, 36, 18, UI.fonts.text, UI.INK, 2)
+    w:add(Options.slider, 10, 88)
+    Options.volume = UI.label(w, "", 150, 68, 36, 18, UI.fonts.text, UI.INK, 2)
 
-    UI.button(w, "button_small", "Close", nil, 58, 130, "options_close", Options.close)
+    UI.button(w, "button_small", "Close", nil, 58, 124, "options_close", Options.close)
 end
 
 -- The slider's callback: the volume applies at once.
@@ -50,7 +49,7 @@ function Options.open()
     Options.off:setSelected(not Game.data.sound)
     Options.slider:setValue(Game.data.music)
     Options.volume:setCaption(tostring(Game.data.music))
-    UI.openWindow(Options.window, 60)
+    UI.openWindow(Options.window, 70)
 end
 
 function Options.close()

@@ -115,25 +115,25 @@ end
 function Play.buildWindows()
     local done = UI.window("Well done!")
     Play.doneWindow = done
-    Play.doneScene = UI.label(done, "", 0, 8, 196, 18, UI.fonts.text, UI.INK, 1)
-    Play.doneBonus = UI.label(done, "", 0, 30, 196, 18, UI.fonts.text, UI.INK, 1)
-    Play.doneTotal = UI.label(done, "", 0, 52, 196, 20, UI.fonts.button, {200, 90, 20}, 1)
-    Play.doneNext = UI.button(done, "button_small", "Next", "next", 104, 90, "done_next",
+    Play.doneScene = UI.label(done, "", 0, 34, 196, 18, UI.fonts.text, UI.INK, 1)
+    Play.doneBonus = UI.label(done, "", 0, 58, 196, 18, UI.fonts.text, UI.INK, 1)
+    Play.doneTotal = UI.label(done, "", 0, 84, 196, 20, UI.fonts.button, {200, 90, 20}, 1)
+    Play.doneNext = UI.button(done, "button_small", "Next", "next", 104, 124, "done_next",
         function() Play.nextLevel() end)
-    UI.button(done, "button_small", "Menu", "home", 12, 90, "done_menu", function()
+    UI.button(done, "button_small", "Menu", "home", 12, 124, "done_menu", function()
         UI.closeWindow()
         Play.endGame()
     end)
 
     local over = UI.window("Time is up!")
     Play.overWindow = over
-    Play.overText = UI.label(over, "", 0, 12, 196, 18, UI.fonts.text, UI.INK, 1)
-    Play.overTotal = UI.label(over, "", 0, 40, 196, 20, UI.fonts.button, {200, 90, 20}, 1)
-    UI.button(over, "button_small", "Retry", "retry", 104, 90, "over_retry", function()
+    Play.overText = UI.label(over, "", 0, 40, 196, 18, UI.fonts.text, UI.INK, 1)
+    Play.overTotal = UI.label(over, "", 0, 70, 196, 20, UI.fonts.button, {200, 90, 20}, 1)
+    UI.button(over, "button_small", "Retry", "retry", 104, 124, "over_retry", function()
         UI.closeWindow()
         Play.newGame()
     end)
-    UI.button(over, "button_small", "Menu", "home", 12, 90, "over_menu", function()
+    UI.button(over, "button_small", "Menu", "home", 12, 124, "over_menu", function()
         UI.closeWindow()
         Title.show()
     end)
@@ -301,7 +301,7 @@ function Play.levelComplete()
         BONUS_PER_SECOND, bonus))
     Play.doneTotal:setCaption("Score: " .. Play.points)
     recordScore()
-    UI.openWindow(Play.doneWindow, 90)
+    UI.openWindow(Play.doneWindow, 70)
     LOG(string.format("level complete: score %d, bonus %d", Play.points, bonus))
 end
 
@@ -314,7 +314,7 @@ function Play.timeUp()
     Play.overText:setCaption(string.format("%d %s solved", Play.level,
         Play.level == 1 and "picture" or "pictures"))
     Play.overTotal:setCaption("Score: " .. Play.points)
-    UI.openWindow(Play.overWindow, 90)
+    UI.openWindow(Play.overWindow, 70)
     LOG(string.format("game over: score %d", Play.points))
 end
 
@@ -323,7 +323,7 @@ function Play.finishAll()
     Play.level = #Play.scenes
     Play.overText:setCaption("Every picture solved!")
     Play.overTotal:setCaption("Score: " .. Play.points)
-    UI.openWindow(Play.overWindow, 90)
+    UI.openWindow(Play.overWindow, 70)
     LOG(string.format("all pictures solved: score %d", Play.points))
 end
 

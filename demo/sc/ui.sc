@@ -188,7 +188,8 @@ function UI.window(title)
     w:ShowAction("pic")
     w:setVisible(false)
     UI.modal:add(w, 20, 330)
-    UI.shadowLabel(w, title, 0, -14, 196, 22, UI.fonts.heading, {255, 255, 255})
+    -- The children area starts 16 pixels down, inside the panel's heading band.
+    UI.shadowLabel(w, title, 0, 1, 196, 24, UI.fonts.heading, {255, 255, 255})
     return w
 end
 
