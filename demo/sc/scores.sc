@@ -14,9 +14,9 @@ function Scores.build(root)
         local star = UI.keep(SpriteIcon(UI.sheetUi, "icons"))
         star:ShowAction("star_empty")
         screen:add(star, 24, y + 2)
-        local place = UI.label(screen, i .. ".", 50, y, 24, 28, UI.fonts.button, UI.WHITE, 0)
-        local score = UI.label(screen, "", 74, y, 80, 28, UI.fonts.button, UI.WHITE, 2)
-        local levels = UI.label(screen, "", 158, y, 66, 28, UI.fonts.small, UI.WHITE, 2)
+        local place = UI.label(screen, i .. ".", 50, y, 24, 28, UI.fonts.button, UI.INK, 0)
+        local score = UI.label(screen, "", 74, y, 80, 28, UI.fonts.button, UI.INK, 2)
+        local levels = UI.label(screen, "", 158, y, 66, 28, UI.fonts.small, UI.INK, 2)
         Scores.rows[i] = {star = star, place = place, score = score, levels = levels}
     end
     UI.button(screen, "button", "Back", "back", 60, 262, "scores_back", function() Title.show() end)
