@@ -125,8 +125,9 @@ function Play.buildWindows()
         Play.endGame()
     end)
 
-    local over = UI.window("Time is up!")
+    local over, heading = UI.window("Time is up!")
     Play.overWindow = over
+    Play.overHeading = heading
     Play.overText = UI.label(over, "", 0, 40, 196, 18, UI.fonts.text, UI.INK, 1)
     Play.overTotal = UI.label(over, "", 0, 70, 196, 20, UI.fonts.button, {200, 90, 20}, 1)
     UI.button(over, "button_small", "Retry", "retry", 104, 124, "over_retry", function()
@@ -150,6 +151,27 @@ local function showFound()
     Play.hintsLeft:setCaption(tostring(Play.hints))
 end
 
+-- A short animation from the game sheet, centred on (x, y) of the container.
+local function effect(sprite, action, x, y, size)
+    local icon = SpriteIcon(UI.sheetGame, sprite)
+    icon:ShowAction(action, 0)
+    Play.box:add(icon, x - size / 2, y - size / 2)
+    Play.effects[#Play.effects + 1] = {icon = icon, ends = GetTickCount() + 700}
+end
+
+local function clearEffects(all)
+    local now = GetTickCount()
+    local kept = {}
+    for _, e in ipairs(Play.effects) do
+        if all or now >= e.ends then
+            Play.box:remove(e.icon)
+        else
+            kept[#kept + 1] = e
+        end
+    end
+    Play.effects = kept
+end
+
 function Play.newGame()
     Play.points = 0
     Play.level = 0
@@ -162,6 +184,7 @@ end
 
 function Play.nextLevel()
     UI.closeWindow()
+    clearEffects(true)
     local index = Play.box:pop_random_index()
     if not index then
         Play.finishAll()
@@ -199,27 +222,6 @@ local function regionAt(px, py)
     return nil
 end
 
--- A short animation from the game sheet, centred on (x, y) of the container.
-local function effect(sprite, action, x, y, size)
-    local icon = SpriteIcon(UI.sheetGame, sprite)
-    icon:ShowAction(action, 0)
-    Play.box:add(icon, x - size / 2, y - size / 2)
-    Play.effects[#Play.effects + 1] = {icon = icon, ends = GetTickCount() + 700}
-end
-
-local function clearEffects(all)
-    local now = GetTickCount()
-    local kept = {}
-    for _, e in ipairs(Play.effects) do
-        if all or now >= e.ends then
-            Play.box:remove(e.icon)
-        else
-            kept[#kept + 1] = e
-        end
-    end
-    Play.effects = kept
-end
-
 -- Both pictures' screen position of a region's centre (container coordinates).
 local function regionCentres(r)
     local x = r.x + r.w / 2
@@ -231,7 +233,7 @@ function Find_Diff_On_Hit(found)
     if not Play.playing then return end
     local press = Play.lastPress
     if found then
-        local r = press and regionAt(press.x - math.floor((PIC_W - PIC_W) / 2), press.y)
+        local r = press and regionAt(press.x, press.y)
         if r then
             r.found = true
             local x, y1, y2 = regionCentres(r)
@@ -310,7 +312,7 @@ function Play.timeUp()
     UI.playSound("gameover")
     Play.level = Play.level - 1
     recordScore()
-    Play.overWindow:setVisible(false)
+    Play.overHeading("Time is up!")
     Play.overText:setCaption(string.format("%d %s solved", Play.level,
         Play.level == 1 and "picture" or "pictures"))
     Play.overTotal:setCaption("Score: " .. Play.points)
@@ -321,6 +323,8 @@ end
 -- Every picture solved: the run ends with its final score.
 function Play.finishAll()
     Play.level = #Play.scenes
+    UI.playSound("complete")
+    Play.overHeading("All solved!")
     Play.overText:setCaption("Every picture solved!")
     Play.overTotal:setCaption("Score: " .. Play.points)
     UI.openWindow(Play.overWindow, 70)

@@ -183,14 +183,19 @@ function UI.buildModal(root)
 end
 
 -- A window with the panel sprite and a heading, hidden until shown with UI.openWindow.
+-- Returns the window and a function that changes the heading.
 function UI.window(title)
     local w = UI.keep(Window(UI.sheetUi, "panel"))
     w:ShowAction("pic")
     w:setVisible(false)
     UI.modal:add(w, 20, 330)
     -- The children area starts 16 pixels down, inside the panel's heading band.
-    UI.shadowLabel(w, title, 0, 1, 196, 24, UI.fonts.heading, {255, 255, 255})
-    return w
+    local heading, shadow = UI.shadowLabel(w, title, 0, 1, 196, 24, UI.fonts.heading,
+        {255, 255, 255})
+    return w, function(text)
+        heading:setCaption(text)
+        shadow:setCaption(text)
+    end
 end
 
 -- Shows the window alone on the modal layer, gliding up from below the screen to y.
