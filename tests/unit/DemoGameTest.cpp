@@ -289,6 +289,23 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
     EXPECT_EQ(second.out.find("best 2:"), std::string::npos);
 }
 
+TEST_F(DemoGameTest, OptionsAreSavedWhenTheWindowClosesAndReadOnTheNextStart) {
+    // Options (the window glides to (20, 70); its children start at (22, 86)): the "Off"
+    // radio button, the slider at 53 of its 176 pixels (volume 3), then Close.
+    TestApp::Result r =
+        play("10 tap 120 202\n30 tap 162 132\n36 tap 85 186\n42 tap 120 224\n", 50, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"off\" music=\"3\"/>"), std::string::npos) << saved;
+
+    // The next start reads them: opening and closing the window saves them unchanged.
+    r = play("10 tap 120 202\n40 tap 120 224\n", 45, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("save: loaded"), std::string::npos) << r.out;
+    saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"off\" music=\"3\"/>"), std::string::npos) << saved;
+}
+
 TEST_F(DemoGameTest, DamagedSaveStartsFromDefaultsAndIsKeptUntilANewSaveSucceeds) {
     const std::string whole =
         "<quelmarind version=\"1\">\n  <options sound=\"off\" music=\"3\"/>\n  <scores>\n"
