@@ -161,6 +161,8 @@ function UI.button(parent, sprite, caption, icon, x, y, id, handler)
         b:setIconAlign(caption ~= "" and 0 or 1)
         b:setIconVAlign(1)
         if caption ~= "" then b:setCaptionOffsetX(14) end
+        -- Image fonts draw captions centred without the offset: pad them clear of the icon.
+        if caption ~= "" and not UI.trueType then caption = "    " .. caption end
     end
     b:setCaption(caption)
     b:ShowAction("unpress")
