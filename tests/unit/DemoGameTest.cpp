@@ -52,6 +52,17 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The event lines of a replay, without comments and blank lines.
+std::string events(const std::string& replay) {
+    std::string out;
+    for (const std::string& line : lines(replay)) {
+        if (!line.empty() && line[0] != '#') {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
 Uint32 pixel(SDL_Surface* s, int x, int y) {
     const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
@@ -77,14 +88,14 @@ class DemoGameTest : public ::testing::Test {
         TestApp::Result made =
             mApp.runCommand(std::string("'") + QMD_DEMO_ASSETS_PATH + "' '" + mApp.dir() + "'");
         ASSERT_EQ(made.status, 0) << made.err;
-        DIR* dir = opendir(QMD_DEMO_SCRIPT_DIR);
+        DIR* dir = opendir((std::string(QMD_DEMO_DIR) + "/sc").c_str());
         ASSERT_NE(dir, nullptr);
         while (dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..") {
                 continue;
             }
-            std::ifstream in(std::string(QMD_DEMO_SCRIPT_DIR) + "/" + name, std::ios::binary);
+            std::ifstream in(std::string(QMD_DEMO_DIR) + "/sc/" + name, std::ios::binary);
             std::stringstream source;
             source << in.rdbuf();
             mApp.writeScript(name, source.str());
@@ -220,6 +231,12 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
     const std::vector<Region> rs = regions(scene);
     ASSERT_GE(rs.size(), 3u);
     const Plan plan = planFirstLevel(rs);
+    // The replay shipped beside the game holds the same taps.
+    std::ifstream shippedFile(std::string(QMD_DEMO_DIR) + "/replays/first-picture.txt");
+    std::stringstream shipped;
+    shipped << shippedFile.rdbuf();
+    EXPECT_EQ(events(shipped.str()), events(plan.replay)) << "the taps of this run:\n"
+                                                          << plan.replay;
     const int frames = plan.lastFrame + 30;
     TestApp::Result r = play(plan.replay, frames, "done.bmp");
     ASSERT_EQ(r.status, 0) << r.err;
