@@ -283,8 +283,9 @@ local function stopClock()
     lua_kill_timer("PlayTick")
 end
 
--- Records the run's score among the best and saves.
+-- Records the run's score among the best and saves; a run without points is not listed.
 local function recordScore()
+    if Play.points <= 0 then return end
     Play.entry.score = Play.points
     Play.entry.levels = Play.level - (Play.playing and 1 or 0)
     Save.recordScore(Game.data, Play.entry)

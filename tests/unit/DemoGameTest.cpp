@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -304,6 +305,71 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
     EXPECT_NE(second.out.find("best 1: " + std::to_string(score) + " (1)"), std::string::npos)
         << second.out;
     EXPECT_EQ(second.out.find("best 2:"), std::string::npos);
+}
+
+TEST_F(DemoGameTest, ARunDealsEveryPictureOnceAndEndsWhenAllAreSolved) {
+    // The pictures in the order the index pool deals them for the seed: each level takes the
+    // C library's next random number modulo the number of pictures left (nothing else draws
+    // random numbers in a run without wrong taps).
+    std::vector<std::string> names;
+    for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
+        if (line.find("<scene ") != std::string::npos) {
+            names.push_back(attribute(line, "name"));
+        }
+    }
+    ASSERT_EQ(names.size(), 10u);
+    std::vector<std::string> pool = names;
+    std::vector<std::string> order;
+    std::srand(kSeed);
+    while (!pool.empty()) {
+        const std::size_t i = static_cast<std::size_t>(std::rand()) % pool.size();
+        order.push_back(pool[i]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Every difference of every picture, in list order; then "Next" on the level-complete
+    // window once it has glided in. Each level's time is 60 s less 4 s a level, at least 36 s.
+    std::ostringstream replay;
+    int frame = kPlayFrame;
+    replay << frame << " tap 120 154\n";
+    int score = 0;
+    std::string expected;
+    for (std::size_t level = 0; level < order.size(); ++level) {
+        const int start = 1000 + 40 * frame;
+        const std::vector<Region> rs = regions(order[level]);
+        frame += 10;
+        for (std::size_t k = 0; k < rs.size(); ++k) {
+            const Region& r = rs[k];
+            replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
+                   << "\n";
+            frame += kTapGap;
+        }
+        const int done = 1000 + 40 * (frame - kTapGap);
+        const int time = std::max(36000, 60000 - static_cast<int>(level) * 4000);
+        const int bonus = (start + time - done) / 1000 * 10;
+        score += static_cast<int>(rs.size()) * 100 + bonus;
+        expected += "level " + std::to_string(level + 1) + ": scene " + order[level] + "|" +
+                    "level complete: score " + std::to_string(score) + ", bonus " +
+                    std::to_string(bonus) + "|";
+        frame += 20;
+        replay << frame << " tap 166 224\n";  // Next
+    }
+    TestApp::Result r = play(replay.str(), frame + 5, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string seen;
+    for (const std::string& line : lines(r.out)) {
+        if (line.rfind("level ", 0) == 0) {
+            seen += line.substr(0, line.find(" (")) + "|";
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_NE(r.out.find("all pictures solved: score " + std::to_string(score)), std::string::npos)
+        << r.out;
+    const std::string saved = savedText();
+    EXPECT_NE(saved.find("<entry score=\"" + std::to_string(score) + "\" levels=\"10\"/>"),
+              std::string::npos)
+        << saved;
 }
 
 TEST_F(DemoGameTest, OptionsAreSavedWhenTheWindowClosesAndReadOnTheNextStart) {
