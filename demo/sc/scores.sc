@@ -8,6 +8,12 @@ function Scores.build(root)
     screen:ShowAction("pic")
     root:add(screen, 0, 0)
     UI.shadowLabel(screen, "Best scores", 0, 28, 240, 30, UI.fonts.heading, {255, 236, 170})
+    -- A light, see-through backdrop keeps the rows readable over the scenery.
+    local backdrop = UI.keep(Container())
+    backdrop:setSize(212, 182)
+    backdrop:setOpaque(true)
+    backdrop:setBaseColor(255, 255, 255, 150)
+    screen:add(backdrop, 14, 64)
     Scores.rows = {}
     for i = 1, Save.MAX_SCORES do
         local y = 70 + (i - 1) * 36
