@@ -32,7 +32,8 @@
 # memory is shown, not judged: the C library keeps freed memory.
 #
 # Calibration of the margin (20000 frames, checkpoints every 500, floors over 2500 frames):
-# - the sample game, seeds 1 to 5: the live heap is 45.8 KiB at every checkpoint; growth 0.0;
+# - the sample game (seed 1; random taps start, lose and restart games and open its windows):
+#   the live heap moves between 230 and 237 KiB; the floors change by -0.3 KiB (234.3 -> 234.0);
 # - a busy test game (a coroutine and a timer making tables, strings, wide strings and packed
 #   data every frame, 50 cached strings): the live heap moves between 204 and 317 KiB from
 #   one checkpoint to another; the floors grow by 7.1 KiB (233.7 -> 240.8);

@@ -569,19 +569,22 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
             stillsSprite(std::string(b.name) + "_fill", fillPic, b.w, b.h, {"pic"}));
     }
 
-    // A panel for dialogs.
+    // A panel for dialogs: a heading band over a light body. The band covers the top of a
+    // window's children area (which starts 16 pixels down), so a heading label fits in it.
     {
-        Strip panel = paintStrip(200, 140, 1, [](Canvas& c, int) {
-            c.roundRect(2, 4, 196, 136, 12, kBlack, 0.3);
-            c.roundRect(0, 0, 200, 136, 12, kPlum);
-            c.gradientPolygon(Canvas::roundRectPoints(3, 3, 194, 130, 10), hex(0xFFF8EA),
-                              hex(0xF6E6C8), 3, 133);
-            c.roundRect(3, 3, 194, 26, 10, hex(0xFFD27A), 0.6);
+        const int pw = 200;
+        const int ph = 180;
+        Strip panel = paintStrip(pw, ph, 1, [&](Canvas& c, int) {
+            c.roundRect(2, 4, pw - 4, ph - 4, 12, kBlack, 0.3);
+            c.roundRect(0, 0, pw, ph - 4, 12, kPlum);
+            c.gradientPolygon(Canvas::roundRectPoints(3, 3, pw - 6, ph - 10, 10), hex(0xFFF8EA),
+                              hex(0xF6E6C8), 3, ph - 7);
+            c.roundRect(3, 3, pw - 6, 40, 10, hex(0xFFD27A), 0.6);
         });
         if (!savePicture(panel, appDir, "img/ui/panel.png", error)) {
             return false;
         }
-        ui.sprites.push_back(stillsSprite("panel", "img/ui/panel.png", 200, 140, {"pic"}));
+        ui.sprites.push_back(stillsSprite("panel", "img/ui/panel.png", pw, ph, {"pic"}));
     }
 
     // Screen backgrounds.

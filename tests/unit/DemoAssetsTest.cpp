@@ -183,7 +183,7 @@ TEST_F(DemoAssetsTest, SheetsDefineTheWidgetsSpritesAndActions) {
         {"progress_fill", 200, 14, {"pic"}},
         {"timebar_back", 236, 8, {"pic"}},
         {"timebar_fill", 236, 8, {"pic"}},
-        {"panel", 200, 140, {"pic"}},
+        {"panel", 200, 180, {"pic"}},
         {"bg_menu", 240, 320, {"pic"}},
         {"bg_game", 240, 320, {"pic"}},
         {"digits", 14, 220, {"pic"}},

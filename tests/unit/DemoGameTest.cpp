@@ -1,0 +1,436 @@
+// The shipped game played from a written replay: a fresh game directory gets the generated
+// assets and the game's scripts; the first picture of a seeded run is solved from the title
+// screen to the level-complete window (every difference found, one wrong tap, one hint), the
+// screen and the saved best score are checked, and a second run shows that score. Damaged
+// save files start the game from the defaults and stay untouched until a new save succeeds.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestApp.h"
+#include "scriptlib/SaveCodec.h"
+#include "scriptlib/ScriptScramble.h"
+
+namespace {
+
+constexpr int kSeed = 7;
+constexpr int kPlayFrame = 10;             // the tap on "Play"
+constexpr int kTapGap = 6;                 // frames between taps (a shake takes 2)
+constexpr int kPictureTop[2] = {20, 170};  // screen rows of the two pictures
+constexpr int kTolerance = 15;             // a tap this close to a difference finds it
+constexpr int kWindowX = 20;               // the dialogs glide in to (20, 70)
+constexpr int kWindowY = 70;
+
+struct Region {
+    int x, y, w, h;
+    bool taken;
+};
+
+// The attribute name="..." of an XML line, or "".
+std::string attribute(const std::string& line, const std::string& name) {
+    std::smatch m;
+    std::regex pattern("\\b" + name + "=\"([^\"]*)\"");
+    return std::regex_search(line, m, pattern) ? m[1].str() : "";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The event lines of a replay, without comments and blank lines.
+std::string events(const std::string& replay) {
+    std::string out;
+    for (const std::string& line : lines(replay)) {
+        if (!line.empty() && line[0] != '#') {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+Uint32 pixel(SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+        case 2:
+            return *reinterpret_cast<const Uint16*>(p);
+        case 3:
+            return static_cast<Uint32>(p[0] | (p[1] << 8) | (p[2] << 16));
+        default:
+            return *reinterpret_cast<const Uint32*>(p);
+    }
+}
+
+// A colour at the screen's 16-bit resolution (5, 6 and 5 bits), as "r,g,b".
+std::string screenColour(SDL_Surface* s, int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b);
+    return std::to_string(r >> 3) + "," + std::to_string(g >> 2) + "," + std::to_string(b >> 3);
+}
+
+class DemoGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApp::Result made =
+            mApp.runCommand(std::string("'") + QMD_DEMO_ASSETS_PATH + "' '" + mApp.dir() + "'");
+        ASSERT_EQ(made.status, 0) << made.err;
+        DIR* dir = opendir((std::string(QMD_DEMO_DIR) + "/sc").c_str());
+        ASSERT_NE(dir, nullptr);
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            std::ifstream in(std::string(QMD_DEMO_DIR) + "/sc/" + name, std::ios::binary);
+            std::stringstream source;
+            source << in.rdbuf();
+            mApp.writeScript(name, source.str());
+        }
+        closedir(dir);
+    }
+
+    TestApp::Result play(const std::string& replay, int frames, const std::string& screenshot) {
+        mApp.writeFile("replay.txt", replay);
+        std::string command = "QMD_GAME_SEED=" + std::to_string(kSeed) + " '" +
+                              QMD_QUELMARIND_PATH + "' --headless --virtual-clock --frames " +
+                              std::to_string(frames) + " --input '" + mApp.path("replay.txt") + "'";
+        if (!screenshot.empty()) {
+            command += " --screenshot '" + mApp.path(screenshot) + "'";
+        }
+        return mApp.runCommand(command + " '" + mApp.dir() + "'");
+    }
+
+    // The save file's text, decoded with the pack tool.
+    std::string savedText() {
+        TestApp::Result r =
+            mApp.runCommand(std::string("'") + QMD_PACK_PATH + "' save-decode '" +
+                            mApp.path("conf/quelmarind.sav") + "' '" + mApp.path("save.txt") + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return mApp.readFile("save.txt");
+    }
+
+    // The first scene of a run seeded with kSeed: the game draws it from its index pool, which
+    // takes the C library's next random number modulo the number of scenes.
+    std::string firstScene() {
+        std::vector<std::string> names;
+        for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
+            if (line.find("<scene ") != std::string::npos) {
+                names.push_back(attribute(line, "name"));
+            }
+        }
+        EXPECT_FALSE(names.empty());
+        std::srand(kSeed);
+        return names[static_cast<std::size_t>(std::rand()) % names.size()];
+    }
+
+    std::vector<Region> regions(const std::string& scene) {
+        std::vector<Region> out;
+        for (const std::string& line : lines(mApp.readFile("img/scene/" + scene + ".xml"))) {
+            if (line.find("<diff ") != std::string::npos) {
+                out.push_back(Region{std::atoi(attribute(line, "x").c_str()),
+                                     std::atoi(attribute(line, "y").c_str()),
+                                     std::atoi(attribute(line, "w").c_str()),
+                                     std::atoi(attribute(line, "h").c_str()), false});
+            }
+        }
+        return out;
+    }
+
+    TestApp mApp;
+};
+
+// A picture point at least kTolerance + 5 pixels away from every region.
+bool farFromAll(const std::vector<Region>& rs, int x, int y) {
+    const int m = kTolerance + 5;
+    for (const Region& r : rs) {
+        if (x > r.x - m && x < r.x + r.w + m && y > r.y - m && y < r.y + r.h + m) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Plan {
+    std::string replay;
+    int lastFrame;
+    int taps;
+};
+
+// Title -> Play; the first difference; a wrong tap; the hint (which gives away the next
+// difference); then every difference left. Each tap aims at the centre of the first region
+// still open, which is the region the picture widget marks. Taps alternate between the two
+// pictures.
+Plan planFirstLevel(std::vector<Region> rs) {
+    std::ostringstream replay;
+    replay << "# the title screen's Play button\n" << kPlayFrame << " tap 120 154\n";
+    int frame = kPlayFrame + 10;
+    int taps = 0;
+    auto tapNext = [&]() {
+        for (Region& r : rs) {
+            if (r.taken) {
+                continue;
+            }
+            r.taken = true;
+            const int top = kPictureTop[taps % 2];
+            replay << frame << " tap " << r.x + r.w / 2 << " " << top + r.y + r.h / 2 << "\n";
+            ++taps;
+            frame += kTapGap;
+            return;
+        }
+    };
+    tapNext();
+    int wx = -1;
+    int wy = -1;
+    for (int y = 5; y < 145 && wx < 0; y += 5) {
+        for (int x = 5; x < 235 && wx < 0; x += 5) {
+            if (farFromAll(rs, x, y)) {
+                wx = x;
+                wy = y;
+            }
+        }
+    }
+    replay << "# nothing there\n" << frame << " tap " << wx << " " << kPictureTop[1] + wy << "\n";
+    frame += kTapGap;
+    replay << "# the hint button\n" << frame << " tap 226 10\n";
+    frame += kTapGap;
+    for (Region& r : rs) {
+        if (!r.taken) {
+            r.taken = true;  // given away by the hint
+            break;
+        }
+    }
+    while (true) {
+        bool open = false;
+        for (const Region& r : rs) {
+            open = open || !r.taken;
+        }
+        if (!open) {
+            break;
+        }
+        tapNext();
+    }
+    return Plan{replay.str(), frame - kTapGap, taps};
+}
+
+TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScore) {
+    const std::string scene = firstScene();
+    const std::vector<Region> rs = regions(scene);
+    ASSERT_GE(rs.size(), 3u);
+    const Plan plan = planFirstLevel(rs);
+    // The replay shipped beside the game holds the same taps.
+    std::ifstream shippedFile(std::string(QMD_DEMO_DIR) + "/replays/first-picture.txt");
+    std::stringstream shipped;
+    shipped << shippedFile.rdbuf();
+    EXPECT_EQ(events(shipped.str()), events(plan.replay)) << "the taps of this run:\n"
+                                                          << plan.replay;
+    const int frames = plan.lastFrame + 30;
+    TestApp::Result r = play(plan.replay, frames, "done.bmp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("save: missing"), std::string::npos);
+    EXPECT_NE(
+        r.out.find("level 1: scene " + scene + " (" + std::to_string(rs.size()) + " differences)"),
+        std::string::npos)
+        << r.out;
+
+    // 100 points a difference found by a tap, 50 off for the hint; the time bonus is 10 points
+    // a whole second left of the 60 s, less 3 s for the wrong tap. The level starts at the
+    // frame of the Play tap; the clock reads 1000 + 40 ms a frame.
+    const int start = 1000 + 40 * kPlayFrame;
+    const int left = start + 60000 - 3000 - (1000 + 40 * plan.lastFrame);
+    const int bonus = left / 1000 * 10;
+    const int score = plan.taps * 100 - 50 + bonus;
+    EXPECT_EQ(plan.taps, static_cast<int>(rs.size()) - 1);
+    EXPECT_NE(r.out.find("level complete: score " + std::to_string(score) + ", bonus " +
+                         std::to_string(bonus)),
+              std::string::npos)
+        << r.out;
+
+    // The level-complete window has glided in: its panel shows at (20, 70) over the dimmed
+    // pictures, pixel for pixel where no text covers it.
+    SDL_Surface* shot = SDL_LoadBMP(mApp.path("done.bmp").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* panel = IMG_Load(mApp.path("img/ui/panel.png").c_str());
+    ASSERT_NE(panel, nullptr);
+    const int points[][2] = {{100, 2}, {6, 100}, {100, 171}, {190, 60}};
+    for (const auto& p : points) {
+        Uint8 pr, pg, pb, pa;
+        SDL_GetRGBA(pixel(panel, p[0], p[1]), panel->format, &pr, &pg, &pb, &pa);
+        ASSERT_EQ(pa, 255) << p[0] << "," << p[1];
+        const std::string expected =
+            std::to_string(pr >> 3) + "," + std::to_string(pg >> 2) + "," + std::to_string(pb >> 3);
+        EXPECT_EQ(screenColour(shot, kWindowX + p[0], kWindowY + p[1]), expected)
+            << "panel point " << p[0] << "," << p[1];
+    }
+    // Just above the window the dimmed playing screen shows, not the panel.
+    Uint8 pr, pg, pb, pa;
+    SDL_GetRGBA(pixel(panel, 100, 2), panel->format, &pr, &pg, &pb, &pa);
+    EXPECT_NE(
+        screenColour(shot, kWindowX + 100, kWindowY - 2),
+        std::to_string(pr >> 3) + "," + std::to_string(pg >> 2) + "," + std::to_string(pb >> 3));
+    SDL_FreeSurface(panel);
+    SDL_FreeSurface(shot);
+
+    // The best score is saved, in the scrambled form, with the default options.
+    const std::string raw = mApp.readFile("conf/quelmarind.sav");
+    ASSERT_GE(raw.size(), 4u);
+    EXPECT_EQ(raw.substr(0, 4), "QMD#");
+    const std::string saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"on\" music=\"7\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<entry score=\"" + std::to_string(score) + "\" levels=\"1\"/>"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(mApp.readFile("conf/quelmarind.sav.new"), "");
+
+    // A second run reads the save and lists the score on the best-scores screen.
+    TestApp::Result second = play("10 tap 120 250\n", 20, "scores.bmp");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("save: loaded"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("screen scores"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("best 1: " + std::to_string(score) + " (1)"), std::string::npos)
+        << second.out;
+    EXPECT_EQ(second.out.find("best 2:"), std::string::npos);
+}
+
+TEST_F(DemoGameTest, ARunDealsEveryPictureOnceAndEndsWhenAllAreSolved) {
+    // The pictures in the order the index pool deals them for the seed: each level takes the
+    // C library's next random number modulo the number of pictures left (nothing else draws
+    // random numbers in a run without wrong taps).
+    std::vector<std::string> names;
+    for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
+        if (line.find("<scene ") != std::string::npos) {
+            names.push_back(attribute(line, "name"));
+        }
+    }
+    ASSERT_EQ(names.size(), 10u);
+    std::vector<std::string> pool = names;
+    std::vector<std::string> order;
+    std::srand(kSeed);
+    while (!pool.empty()) {
+        const std::size_t i = static_cast<std::size_t>(std::rand()) % pool.size();
+        order.push_back(pool[i]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Every difference of every picture, in list order; then "Next" on the level-complete
+    // window once it has glided in. Each level's time is 60 s less 4 s a level, at least 36 s.
+    std::ostringstream replay;
+    int frame = kPlayFrame;
+    replay << frame << " tap 120 154\n";
+    int score = 0;
+    std::string expected;
+    for (std::size_t level = 0; level < order.size(); ++level) {
+        const int start = 1000 + 40 * frame;
+        const std::vector<Region> rs = regions(order[level]);
+        frame += 10;
+        for (std::size_t k = 0; k < rs.size(); ++k) {
+            const Region& r = rs[k];
+            replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
+                   << "\n";
+            frame += kTapGap;
+        }
+        const int done = 1000 + 40 * (frame - kTapGap);
+        const int time = std::max(36000, 60000 - static_cast<int>(level) * 4000);
+        const int bonus = (start + time - done) / 1000 * 10;
+        score += static_cast<int>(rs.size()) * 100 + bonus;
+        expected += "level " + std::to_string(level + 1) + ": scene " + order[level] + "|" +
+                    "level complete: score " + std::to_string(score) + ", bonus " +
+                    std::to_string(bonus) + "|";
+        frame += 20;
+        replay << frame << " tap 166 224\n";  // Next
+    }
+    TestApp::Result r = play(replay.str(), frame + 5, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string seen;
+    for (const std::string& line : lines(r.out)) {
+        if (line.rfind("level ", 0) == 0) {
+            seen += line.substr(0, line.find(" (")) + "|";
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_NE(r.out.find("all pictures solved: score " + std::to_string(score)), std::string::npos)
+        << r.out;
+    const std::string saved = savedText();
+    EXPECT_NE(saved.find("<entry score=\"" + std::to_string(score) + "\" levels=\"10\"/>"),
+              std::string::npos)
+        << saved;
+}
+
+TEST_F(DemoGameTest, OptionsAreSavedWhenTheWindowClosesAndReadOnTheNextStart) {
+    // Options (the window glides to (20, 70); its children start at (22, 86)): the "Off"
+    // radio button, the slider at 53 of its 176 pixels (volume 3), then Close.
+    TestApp::Result r =
+        play("10 tap 120 202\n30 tap 162 132\n36 tap 85 186\n42 tap 120 224\n", 50, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"off\" music=\"3\"/>"), std::string::npos) << saved;
+
+    // The next start reads them: opening and closing the window saves them unchanged.
+    r = play("10 tap 120 202\n40 tap 120 224\n", 45, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("save: loaded"), std::string::npos) << r.out;
+    saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"off\" music=\"3\"/>"), std::string::npos) << saved;
+}
+
+TEST_F(DemoGameTest, DamagedSaveStartsFromDefaultsAndIsKeptUntilANewSaveSucceeds) {
+    const std::string whole =
+        "<quelmarind version=\"1\">\n  <options sound=\"off\" music=\"3\"/>\n  <scores>\n"
+        "    <entry score=\"900\" levels=\"1\"/>\n  </scores>\n  <end/>\n</quelmarind>\n";
+    const std::string cut = whole.substr(0, whole.find("  <end/>"));
+    auto scrambled = [](const std::string& text) {
+        return SaveCodec::encodeSaveData(text, ScriptScramble::defaultKey());
+    };
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"garbage after the marker", std::string("QMD#\x01\xfe\x7f garbage \x00\x13", 18)},
+        {"plain text, no XML", "not a save file\n"},
+        {"cut off before its end", scrambled(cut)},
+        {"a bad option value",
+         scrambled(std::string(whole).replace(whole.find("\"3\""), 3, "\"loud\""))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mApp.writeFile("conf/quelmarind.sav", c.contents);
+        TestApp::Result r = play("", 15, "");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("save: damaged"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("screen title"), std::string::npos) << r.out;
+        EXPECT_EQ(mApp.readFile("conf/quelmarind.sav"), c.contents);
+
+        // Options opened and closed: the save is written anew with the defaults.
+        r = play("10 tap 120 202\n40 tap 120 224\n", 45, "");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string saved = savedText();
+        EXPECT_NE(saved.find("<options sound=\"on\" music=\"7\"/>"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<end/>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<entry"), std::string::npos) << saved;
+        EXPECT_EQ(mApp.readFile("conf/quelmarind.sav.new"), "");
+    }
+    // The whole file reads back: its options and its score.
+    mApp.writeFile("conf/quelmarind.sav", scrambled(whole));
+    TestApp::Result r = play("10 tap 120 250\n", 15, "");
+    EXPECT_NE(r.out.find("save: loaded"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("best 1: 900 (1)"), std::string::npos) << r.out;
+}
+
+}  // namespace
