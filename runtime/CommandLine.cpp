@@ -13,6 +13,7 @@ const char* CommandLine::usage() {
            "waiting\n"
            "  --input FILE       replay input events from FILE\n"
            "  --screenshot FILE  write the screen as a BMP picture when the loop ends\n"
+           "  --record FILE      write the session's input events to FILE for --input\n"
            "  --headless         use SDL's dummy video and audio drivers\n"
            "  --memory-report K  every K frames write the Lua heap and resident memory to "
            "standard error\n"
@@ -44,7 +45,8 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
                 return false;
             }
             (arg[2] == 'f' ? options.frames : options.memoryReport) = count;
-        } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0) {
+        } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0 ||
+                   std::strcmp(arg, "--record") == 0) {
             const char* text = value(arg);
             if (text == nullptr) {
                 return false;
@@ -53,7 +55,9 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
                 error = std::string("bad value for ") + arg + ": empty file name";
                 return false;
             }
-            (arg[2] == 'i' ? options.inputFile : options.screenshotFile) = text;
+            (arg[2] == 'i'   ? options.inputFile
+             : arg[2] == 's' ? options.screenshotFile
+                             : options.recordFile) = text;
         } else if (std::strcmp(arg, "--virtual-clock") == 0) {
             options.virtualClock = true;
         } else if (std::strcmp(arg, "--headless") == 0) {

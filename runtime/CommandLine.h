@@ -10,6 +10,7 @@ struct RunOptions {
     bool virtualClock = false;
     std::string inputFile;
     std::string screenshotFile;
+    std::string recordFile;
     bool headless = false;
     bool help = false;
     bool version = false;

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "platform/EngineClock.h"
 #include "platform/Platform.h"
+#include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "script/api/FrameFunctions.h"
 #include "script/api/MediaFunctions.h"
@@ -161,6 +162,9 @@ void GameFrame::runFrame(bool paced) {
     // No bound call runs here: counts left by calls that ended in errors are stale.
     ScriptBindingBase::settleCalls();
     pumpEvents();
+    if (mRecorder != nullptr) {
+        mRecorder->endFrame();
+    }
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
         ScriptInterrupt::enterScript(lua());  // widget events call the script
@@ -289,6 +293,9 @@ void GameFrame::drawLoadingScreen() {
 void GameFrame::pumpEvents() {
     while (SDL_PollEvent(&mEvent)) {
         std::printf("m_Event %d \n", mEvent.type);
+        if (mRecorder != nullptr) {
+            mRecorder->record(mFrameNumber, mEvent);
+        }
         // The GUI only takes its input queue in while it has a top widget: input that comes
         // before is dropped, not piled up for a top widget to get all at once.
         bool guiTakesInput = mInput != nullptr && mGui != nullptr && mGui->getTop() != nullptr;

@@ -148,7 +148,7 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
             event.motion.x = static_cast<Uint16>(x);
             event.motion.y = static_cast<Uint16>(y);
             mEntries.push_back({frame, event});
-        } else if (kind == "key") {
+        } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
             if (!readLong(in, sym, 0, SDLK_LAST - 1)) {
                 return fail("bad or missing key number");
             }
@@ -159,8 +159,12 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
                     return fail("bad unicode value '" + rest + "'");
                 }
             }
-            mEntries.push_back({frame, keyEvent(SDL_KEYDOWN, sym, unicode)});
-            mEntries.push_back({frame, keyEvent(SDL_KEYUP, sym, unicode)});
+            if (kind != "keyup") {
+                mEntries.push_back({frame, keyEvent(SDL_KEYDOWN, sym, unicode)});
+            }
+            if (kind != "keydown") {
+                mEntries.push_back({frame, keyEvent(SDL_KEYUP, sym, unicode)});
+            }
         } else if (kind == "quit") {
             SDL_Event event{};
             event.type = SDL_QUIT;

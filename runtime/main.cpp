@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "runtime/CommandLine.h"
 #include "runtime/FindDiffFrame.h"
+#include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "script/host/ScriptInterrupt.h"
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {
         return usageError(error);
     }
+    // With --input as well, the replayed events are recorded as the pump receives them.
+    InputRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, error)) {
+        return usageError(error);
+    }
     if (options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
     frame.setFrameLimit(options.frames);
     frame.setMemoryReport(options.memoryReport);
     frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
+    frame.setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
     frame.init();
     if (frame.screen() == nullptr || frame.gui() == nullptr) {
         const char* why = frame.gui() != nullptr ? "called init_gui before setting a video mode"
