@@ -17,6 +17,8 @@ const char* CommandLine::usage() {
            "  --headless         use SDL's dummy video and audio drivers\n"
            "  --memory-report K  every K frames write the Lua heap and resident memory to "
            "standard error\n"
+           "  --check            load every script of APP_DIR without running it; report each\n"
+           "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -62,6 +64,8 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             options.virtualClock = true;
         } else if (std::strcmp(arg, "--headless") == 0) {
             options.headless = true;
+        } else if (std::strcmp(arg, "--check") == 0) {
+            options.check = true;
         } else if (std::strcmp(arg, "--help") == 0) {
             options.help = true;
         } else if (std::strcmp(arg, "--version") == 0) {

@@ -12,6 +12,7 @@ struct RunOptions {
     std::string screenshotFile;
     std::string recordFile;
     bool headless = false;
+    bool check = false;  // load every script of APP_DIR without running the game
     bool help = false;
     bool version = false;
 };

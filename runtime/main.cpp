@@ -9,10 +9,12 @@
 
 #include "platform/EngineClock.h"
 #include "platform/AppPaths.h"
+#include "platform/Platform.h"
 #include "runtime/CommandLine.h"
 #include "runtime/FindDiffFrame.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
+#include "runtime/ScriptCheck.h"
 #include "script/host/ScriptInterrupt.h"
 
 namespace {
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
             return usageError("bad value for APP_DIR: the path is longer than " +
                               std::to_string(kPathSize - 1) + " bytes");
         }
+    }
+    if (options.check) {
+        // Only the scripts are looked at: no SDL, no display, no game run.
+        const std::string dir =
+            options.appDir.empty() ? Platform::programDirectory() : options.appDir;
+        return ScriptCheck::report(ScriptCheck::run(dir), stdout, stderr);
     }
     InputReplay replay;
     if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {
