@@ -61,6 +61,12 @@ std::string InputRecorder::describe(const SDL_Event& event) {
             std::snprintf(line, sizeof line, "%s %d %u",
                           event.type == SDL_KEYDOWN ? "keydown" : "keyup",
                           static_cast<int>(event.key.keysym.sym), event.key.keysym.unicode);
+            if (event.key.keysym.mod != KMOD_NONE) {
+                // The modifier keys held (the GUI reads shift, control, alt and num lock).
+                const std::size_t used = std::strlen(line);
+                std::snprintf(line + used, sizeof line - used, " %u",
+                              static_cast<unsigned>(event.key.keysym.mod));
+            }
             return line;
         case SDL_QUIT:
             return "quit";

@@ -8,7 +8,7 @@
 // Writes the input events the event pump receives in the input replay format (see
 // InputReplay), one line each, so that a played session replays with --input:
 //   <frame> down|up <x> <y> [button]   <frame> move <x> <y>   <frame> tap <x> <y>
-//   <frame> keydown|keyup <keysym> [unicode]   <frame> quit
+//   <frame> keydown|keyup <keysym> <unicode> [modifiers]   <frame> quit
 // A press directly followed by the release of the same button at the same point in the same
 // frame is written as "tap". Key presses and releases are written as they come (a key may be
 // held over several frames, and key repeat gives presses without releases). Each frame's

@@ -34,13 +34,14 @@ SDL_Event motion(int x, int y) {
     return event;
 }
 
-SDL_Event key(Uint8 type, int sym, int unicode) {
+SDL_Event key(Uint8 type, int sym, int unicode, int mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = static_cast<SDLKey>(sym);
     event.key.keysym.unicode = static_cast<Uint16>(unicode);
+    event.key.keysym.mod = static_cast<SDLMod>(mod);
     return event;
 }
 
@@ -93,8 +94,8 @@ TEST(InputRecorder, LinesRoundTripThroughTheReplayReader) {
         {6, button(SDL_MOUSEBUTTONUP, 7, 8, 3)},
         {7, button(SDL_MOUSEBUTTONDOWN, 1, 1, 1)},  // released in the next frame
         {8, button(SDL_MOUSEBUTTONUP, 1, 1, 1)},
-        {9, key(SDL_KEYDOWN, SDLK_a, 'A')},  // held over frames, with repeat
-        {10, key(SDL_KEYDOWN, SDLK_a, 'A')},
+        {9, key(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},  // held, with repeat
+        {10, key(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},
         {12, key(SDL_KEYUP, SDLK_a, 0)},
         {13, plain(SDL_ACTIVEEVENT)},  // not input: not written
         {13, plain(SDL_VIDEOEXPOSE)},
@@ -131,8 +132,8 @@ TEST(InputRecorder, LinesRoundTripThroughTheReplayReader) {
               "6 up 7 8 3\n"
               "7 down 1 1\n"
               "8 up 1 1\n"
-              "9 keydown 97 65\n"
-              "10 keydown 97 65\n"
+              "9 keydown 97 65 4097\n"
+              "10 keydown 97 65 4097\n"
               "12 keyup 97 0\n"
               "14 quit\n");
     InputReplay replay;
@@ -154,10 +155,11 @@ TEST(InputRecorder, LinesRoundTripThroughTheReplayReader) {
 TEST(InputRecorder, ReplayReaderTakesKeyPressesAndReleasesApart) {
     InputReplay replay;
     std::string error;
-    ASSERT_TRUE(replay.parse("1 keydown 97 97\n2 keyup 97\n3 key 98 98\n", "in", error)) << error;
+    ASSERT_TRUE(replay.parse("1 keydown 97 97 1\n2 keyup 97\n3 key 98 98\n", "in", error)) << error;
     ASSERT_EQ(replay.entries().size(), 4u);
     EXPECT_EQ(replay.entries()[0].event.type, SDL_KEYDOWN);
     EXPECT_EQ(replay.entries()[0].event.key.keysym.unicode, 97);
+    EXPECT_EQ(replay.entries()[0].event.key.keysym.mod, KMOD_LSHIFT);
     EXPECT_EQ(replay.entries()[1].event.type, SDL_KEYUP);
     EXPECT_EQ(replay.entries()[1].frame, 2);
     EXPECT_EQ(replay.entries()[1].event.key.keysym.unicode, 0);
@@ -165,6 +167,8 @@ TEST(InputRecorder, ReplayReaderTakesKeyPressesAndReleasesApart) {
     EXPECT_EQ(replay.entries()[3].event.type, SDL_KEYUP);
     EXPECT_FALSE(replay.parse("1 keyup\n", "in", error));
     EXPECT_EQ(error, "in:1: bad or missing key number");
+    EXPECT_FALSE(replay.parse("1 key 97 97 x\n", "in", error));
+    EXPECT_EQ(error, "in:1: bad modifier value 'x'");
 }
 
 TEST(InputRecorder, RecordedSessionReplaysToTheSameRun) {
