@@ -94,7 +94,8 @@ int keepTraceback(lua_State* L) {
     auto* call = static_cast<ProtectedCall*>(lua_touserdata(L, lua_upvalueindex(1)));
     // Level 0 is this handler; the protected function is at depth - outerDepth - 1.
     try {
-        *call->traceback = LuaState::traceback(L, 1, stackDepth(L) - call->outerDepth - 2);
+        const int last = stackDepth(L) - call->outerDepth - 2;
+        *call->traceback = last >= 1 ? LuaState::traceback(L, 1, last) : std::string();
     } catch (const std::bad_alloc&) {
         call->traceback->clear();
     }
