@@ -14,9 +14,12 @@ const char* CommandLine::usage() {
            "  --input FILE       replay input events from FILE\n"
            "  --screenshot FILE  write the screen as a BMP picture (PNG for a .png name) when\n"
            "                     the loop ends\n"
+           "  --record FILE      write the session's input events to FILE for --input\n"
            "  --headless         use SDL's dummy video and audio drivers\n"
            "  --memory-report K  every K frames write the Lua heap and resident memory to "
            "standard error\n"
+           "  --check            load every script of APP_DIR without running it; report each\n"
+           "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -45,7 +48,8 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
                 return false;
             }
             (arg[2] == 'f' ? options.frames : options.memoryReport) = count;
-        } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0) {
+        } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0 ||
+                   std::strcmp(arg, "--record") == 0) {
             const char* text = value(arg);
             if (text == nullptr) {
                 return false;
@@ -54,11 +58,15 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
                 error = std::string("bad value for ") + arg + ": empty file name";
                 return false;
             }
-            (arg[2] == 'i' ? options.inputFile : options.screenshotFile) = text;
+            (arg[2] == 'i'   ? options.inputFile
+             : arg[2] == 's' ? options.screenshotFile
+                             : options.recordFile) = text;
         } else if (std::strcmp(arg, "--virtual-clock") == 0) {
             options.virtualClock = true;
         } else if (std::strcmp(arg, "--headless") == 0) {
             options.headless = true;
+        } else if (std::strcmp(arg, "--check") == 0) {
+            options.check = true;
         } else if (std::strcmp(arg, "--help") == 0) {
             options.help = true;
         } else if (std::strcmp(arg, "--version") == 0) {

@@ -10,7 +10,9 @@ struct RunOptions {
     bool virtualClock = false;
     std::string inputFile;
     std::string screenshotFile;
+    std::string recordFile;
     bool headless = false;
+    bool check = false;  // load every script of APP_DIR without running the game
     bool help = false;
     bool version = false;
 };

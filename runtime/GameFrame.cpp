@@ -9,9 +9,11 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/EngineClock.h"
 #include "platform/Platform.h"
+#include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "script/api/FrameFunctions.h"
 #include "script/api/MediaFunctions.h"
@@ -37,6 +39,19 @@ float gFpsLastRate = 0.0f;
 constexpr Uint8 kUserCodeCallOffered = 23;
 constexpr Uint8 kUserCodeCallState = 2;
 constexpr uintptr_t kCallStateDisconnected = 0x4000;
+
+// The shut-down chunk "exitGame()", loaded and run; notes in the bool at ud whether the
+// script defines exitGame.
+int runExitGame(lua_State* L) {
+    lua_getglobal(L, "exitGame");
+    *static_cast<bool*>(lua_touserdata(L, 1)) = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (luaL_loadstring(L, "exitGame()") != 0) {
+        return lua_error(L);
+    }
+    lua_call(L, 0, 0);
+    return 0;
+}
 
 }  // namespace
 
@@ -69,7 +84,16 @@ GameFrame::~GameFrame() {
     if (mLua != nullptr) {
         lua_State* L = mLua->state();
         ScriptInterrupt::enterScript(L);
-        if (luaL_loadstring(L, "exitGame()") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        // A script without exitGame shuts down silently; an error inside it is reported.
+        bool defined = false;
+        std::string traceback;
+        if (LuaState::protectedCall(L, runExitGame, &defined, traceback) != 0) {
+            if (defined) {
+                LuaState::reportError(L);
+                if (!traceback.empty()) {
+                    std::fprintf(stderr, "%s\n", traceback.c_str());
+                }
+            }
             lua_pop(L, 1);
         }
         ScriptInterrupt::leaveScript();
@@ -118,13 +142,14 @@ void GameFrame::registerFrameFunctions() {
 void GameFrame::loadScript(const char* name, lua_State* thread) {
     lua_State* L = thread != nullptr ? thread : lua();
     char path[kPathSize];
+    // A file that cannot load is reported with the stack of the script that asked for it.
     if (!makeScriptPath(path, name)) {
         lua_pushfstring(L, "cannot %s %s: %s", "open", name, "(path too long)");
-        LuaState::reportError(L);
+        LuaState::reportError(L, ScriptInterrupt::running());
         return;
     }
     if (LuaState::loadFile(L, path) != 0) {
-        LuaState::reportError(L);
+        LuaState::reportError(L, ScriptInterrupt::running());
     }
 }
 
@@ -161,6 +186,9 @@ void GameFrame::runFrame(bool paced) {
     // No bound call runs here: counts left by calls that ended in errors are stale.
     ScriptBindingBase::settleCalls();
     pumpEvents();
+    if (mRecorder != nullptr) {
+        mRecorder->endFrame();
+    }
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr) {
         ScriptInterrupt::enterScript(lua());  // widget events call the script
@@ -289,6 +317,9 @@ void GameFrame::drawLoadingScreen() {
 void GameFrame::pumpEvents() {
     while (SDL_PollEvent(&mEvent)) {
         std::printf("m_Event %d \n", mEvent.type);
+        if (mRecorder != nullptr) {
+            mRecorder->record(mFrameNumber, mEvent);
+        }
         // The GUI only takes its input queue in while it has a top widget: input that comes
         // before is dropped, not piled up for a top widget to get all at once.
         bool guiTakesInput = mInput != nullptr && mGui != nullptr && mGui->getTop() != nullptr;

@@ -13,6 +13,7 @@
 #include "script/host/LuaState.h"
 #include "script/host/ScriptScheduler.h"
 
+class InputRecorder;
 class InputReplay;
 
 // The application frame: owns the interpreter, the scheduler, the GUI objects and the loop
@@ -51,6 +52,8 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Design additions for headless and reproducible runs.
     void setFrameLimit(long frames) { mFrameLimit = frames; }
     void setInputReplay(InputReplay* replay) { mReplay = replay; }
+    // Every event the pump receives is written to the recorder, under the frame's number.
+    void setInputRecorder(InputRecorder* recorder) { mRecorder = recorder; }
     // Every this many frames (0: never), after the frame, one line on standard error:
     // "quelmarind: memory frame=N lua_kib=X lua_live_kib=Y rss_kib=Z" with the Lua heap in
     // use, the heap left after a full collection (which the report runs) and the resident
@@ -114,6 +117,7 @@ class GameFrame : public ListenerBridge, public FrameServices {
     long mFrameNumber = 0;
     long mMemoryReport = 0;
     InputReplay* mReplay = nullptr;
+    InputRecorder* mRecorder = nullptr;
 };
 
 extern GameFrame* gGameFrame;

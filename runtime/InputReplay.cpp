@@ -38,13 +38,14 @@ SDL_Event mouseButton(Uint8 type, long x, long y, long button) {
     return event;
 }
 
-SDL_Event keyEvent(Uint8 type, long sym, long unicode) {
+SDL_Event keyEvent(Uint8 type, long sym, long unicode, long mod) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = static_cast<SDLKey>(sym);
     event.key.keysym.unicode = static_cast<Uint16>(unicode);
+    event.key.keysym.mod = static_cast<SDLMod>(mod);
     return event;
 }
 
@@ -121,7 +122,7 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
         if (!(in >> kind)) {
             return fail("missing event");
         }
-        long x = 0, y = 0, button = SDL_BUTTON_LEFT, sym = 0, unicode = 0;
+        long x = 0, y = 0, button = SDL_BUTTON_LEFT, sym = 0, unicode = 0, mod = 0;
         if (kind == "down" || kind == "up" || kind == "move" || kind == "tap") {
             if (!readLong(in, x, 0, 65535) || !readLong(in, y, 0, 65535)) {
                 return fail("bad or missing position");
@@ -148,7 +149,7 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
             event.motion.x = static_cast<Uint16>(x);
             event.motion.y = static_cast<Uint16>(y);
             mEntries.push_back({frame, event});
-        } else if (kind == "key") {
+        } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
             if (!readLong(in, sym, 0, SDLK_LAST - 1)) {
                 return fail("bad or missing key number");
             }
@@ -158,9 +159,19 @@ bool InputReplay::parse(const std::string& text, const std::string& name, std::s
                 if (!readLong(u, unicode, 0, 65535)) {
                     return fail("bad unicode value '" + rest + "'");
                 }
+                if (in >> rest) {  // the modifier keys held (SDL 1.2 KMOD_ bits)
+                    std::istringstream m(rest);
+                    if (!readLong(m, mod, 0, 65535)) {
+                        return fail("bad modifier value '" + rest + "'");
+                    }
+                }
             }
-            mEntries.push_back({frame, keyEvent(SDL_KEYDOWN, sym, unicode)});
-            mEntries.push_back({frame, keyEvent(SDL_KEYUP, sym, unicode)});
+            if (kind != "keyup") {
+                mEntries.push_back({frame, keyEvent(SDL_KEYDOWN, sym, unicode, mod)});
+            }
+            if (kind != "keydown") {
+                mEntries.push_back({frame, keyEvent(SDL_KEYUP, sym, unicode, mod)});
+            }
         } else if (kind == "quit") {
             SDL_Event event{};
             event.type = SDL_QUIT;

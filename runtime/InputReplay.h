@@ -6,7 +6,10 @@
 #include <vector>
 
 // Input replayed from a file, one event per line:
-//   <frame> down|up <x> <y> [button] | move <x> <y> | tap <x> <y> | key <keysym> [unicode] | quit
+//   <frame> down|up <x> <y> [button] | move <x> <y> | tap <x> <y> |
+//   key|keydown|keyup <keysym> [unicode [modifiers]] | quit
+// ("key" is a press and a release; "keydown" and "keyup" one of them, as a recorded session has
+// them; modifiers are SDL's KMOD_ bits.)
 // The events of frame f enter SDL's queue at the top of frame f, in file order.
 class InputReplay {
   public:

@@ -10,9 +10,12 @@
 
 #include "platform/EngineClock.h"
 #include "platform/AppPaths.h"
+#include "platform/Platform.h"
 #include "runtime/CommandLine.h"
 #include "runtime/FindDiffFrame.h"
+#include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
+#include "runtime/ScriptCheck.h"
 #include "script/host/ScriptInterrupt.h"
 #include "sprites/PngWriter.h"
 
@@ -52,8 +55,19 @@ int main(int argc, char** argv) {
                               std::to_string(kPathSize - 1) + " bytes");
         }
     }
+    if (options.check) {
+        // Only the scripts are looked at: no SDL, no display, no game run.
+        const std::string dir =
+            options.appDir.empty() ? Platform::programDirectory() : options.appDir;
+        return ScriptCheck::report(ScriptCheck::run(dir), stdout, stderr);
+    }
     InputReplay replay;
     if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {
+        return usageError(error);
+    }
+    // With --input as well, the replayed events are recorded as the pump receives them.
+    InputRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, error)) {
         return usageError(error);
     }
     if (options.headless) {
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
     frame.setFrameLimit(options.frames);
     frame.setMemoryReport(options.memoryReport);
     frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
+    frame.setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
     frame.init();
     if (frame.screen() == nullptr || frame.gui() == nullptr) {
         const char* why = frame.gui() != nullptr ? "called init_gui before setting a video mode"

@@ -5,6 +5,8 @@
 #include <guichan/mouseevent.hpp>
 #include <guichan/widget.hpp>
 
+#include <string>
+
 #include "script/binding/ScriptBindingBase.h"
 #include "script/host/LuaState.h"
 
@@ -62,7 +64,11 @@ int ListenerBridge::runCallback(lua_State* L) {
 
 void ListenerBridge::callScript(lua_State* L, const Callback& callback) {
     const int depth = ScriptBindingBase::callDepth();
-    const int status = lua_cpcall(L, runCallback, const_cast<Callback*>(&callback));
+    // The traceback is taken where the error was raised; the error value stays as it is for
+    // a script call that gets the error back.
+    static std::string traceback;
+    const int status =
+        LuaState::protectedCall(L, runCallback, const_cast<Callback*>(&callback), traceback);
     // Whatever the callback started has ended with it.
     ScriptBindingBase::restoreCallDepth(depth);
     if (status == 0) {
@@ -72,7 +78,7 @@ void ListenerBridge::callScript(lua_State* L, const Callback& callback) {
         ScriptBindingBase::keepError(L);
         return;
     }
-    LuaState::fatal(L);
+    LuaState::fatal(L, traceback);
 }
 
 void ListenerBridge::keyPressed(gcn::KeyEvent& event) {

@@ -7,8 +7,10 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "platform/AppPaths.h"
 #include "platform/EngineClock.h"
 #include "script/dialect/ModulePath.h"
 #include "script/dialect/ScriptDialect.h"
@@ -22,10 +24,16 @@ namespace {
 // script have its say through _print and _error, and returns so that the interpreter ends the
 // process with status 1. _print and _error are called protected: a script without them (or
 // with failing ones) must not re-enter this handler.
-int fatalError(lua_State* L) {
+// The traceback, when there is one, goes to standard error only.
+int showFatalError(lua_State* L, const char* traceback) {
     const char* message = lua_tostring(L, -1);
     if (message != nullptr) {
         std::fprintf(stderr, "quelmarind: %s\n", message);
+    }
+    if (traceback != nullptr && traceback[0] != '\0') {
+        std::fprintf(stderr, "%s\n", traceback);
+    }
+    if (message != nullptr) {
         std::printf("%s", message);
         std::fflush(stdout);
     }
@@ -39,6 +47,75 @@ int fatalError(lua_State* L) {
     lua_getglobal(L, "_error");
     lua_pcall(L, 0, 0, 0);
     std::fflush(stdout);
+    return 0;
+}
+
+// The panic function: the stack is gone by now, so there is no traceback.
+int fatalError(lua_State* L) {
+    return showFatalError(L, nullptr);
+}
+
+// How a call is named in a traceback: its source file below the application directory (a
+// script file's chunk name is "@" and its full path), or the interpreter's short name.
+std::string sourceName(const lua_Debug& ar) {
+    if (ar.source != nullptr && ar.source[0] == '@') {
+        const char* path = ar.source + 1;
+        const std::size_t dirLength = std::strlen(gAppDir);
+        if (dirLength > 0 && std::strncmp(path, gAppDir, dirLength) == 0 &&
+            path[dirLength] == '/' && path[dirLength + 1] != '\0') {
+            return path + dirLength + 1;
+        }
+        return path;
+    }
+    return ar.short_src;
+}
+
+// The number of calls on the thread's stack.
+int stackDepth(lua_State* thread) {
+    lua_Debug ar;
+    int depth = 0;
+    while (lua_getstack(thread, depth, &ar)) {
+        ++depth;
+    }
+    return depth;
+}
+
+struct ProtectedCall {
+    lua_CFunction function;
+    void* ud;
+    std::string* traceback;
+    int outerDepth;  // the calls from runProtected down
+};
+
+// Message handler of protectedCall: keeps the traceback of the failing calls (from the one
+// that raised the error up to the protected function, which is left out with everything
+// below it) and gives the error value back as it came. Upvalue: the ProtectedCall.
+int keepTraceback(lua_State* L) {
+    auto* call = static_cast<ProtectedCall*>(lua_touserdata(L, lua_upvalueindex(1)));
+    // Level 0 is this handler; the protected function is at depth - outerDepth - 1.
+    try {
+        const int last = stackDepth(L) - call->outerDepth - 2;
+        *call->traceback = last >= 1 ? LuaState::traceback(L, 1, last) : std::string();
+    } catch (const std::bad_alloc&) {
+        call->traceback->clear();
+    }
+    lua_settop(L, 1);
+    return 1;
+}
+
+// Runs under lua_cpcall: calls the function with the message handler and raises its error
+// again, unchanged.
+int runProtected(lua_State* L) {
+    auto* call = static_cast<ProtectedCall*>(lua_touserdata(L, 1));
+    call->outerDepth = stackDepth(L);
+    lua_pushlightuserdata(L, call);
+    lua_pushcclosure(L, keepTraceback, 1);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, call->function);
+    lua_pushlightuserdata(L, call->ud);
+    if (lua_pcall(L, 1, 0, handler) != 0) {
+        return lua_error(L);
+    }
     return 0;
 }
 
@@ -144,9 +221,64 @@ LuaState::~LuaState() {
     }
 }
 
-void LuaState::fatal(lua_State* L) {
-    fatalError(L);
+void LuaState::fatal(lua_State* L, const std::string& traceback) {
+    showFatalError(L, traceback.c_str());
     std::exit(1);
+}
+
+std::string LuaState::traceback(lua_State* thread, int level, int last) {
+    // As the interpreter's debug.traceback: the first 12 levels and the last 10.
+    constexpr int kFirstLevels = 12;
+    constexpr int kLastLevels = 10;
+    std::string text;
+    try {
+        lua_Debug ar;
+        bool firstPart = true;
+        while ((last < 0 || level <= last) && lua_getstack(thread, level++, &ar)) {
+            if (text.empty()) {
+                text = "stack traceback:";
+            }
+            if (level > kFirstLevels && firstPart) {
+                firstPart = false;
+                auto exists = [&](int at) {
+                    return (last < 0 || at <= last) && lua_getstack(thread, at, &ar);
+                };
+                if (!exists(level + kLastLevels)) {
+                    --level;  // no more than kLastLevels left: go on
+                } else {
+                    text += "\n\t...";
+                    while (exists(level + kLastLevels)) {
+                        ++level;
+                    }
+                }
+                continue;
+            }
+            lua_getinfo(thread, "Snl", &ar);
+            text += "\n\t" + sourceName(ar) + ":";
+            if (ar.currentline > 0) {
+                text += std::to_string(ar.currentline) + ":";
+            }
+            if (ar.namewhat[0] != '\0') {
+                text += std::string(" in function '") + (ar.name ? ar.name : "?") + "'";
+            } else if (ar.what[0] == 'm') {
+                text += " in main chunk";
+            } else if (ar.what[0] == 'C' || ar.what[0] == 't') {
+                text += " ?";
+            } else {
+                text +=
+                    " in function <" + sourceName(ar) + ":" + std::to_string(ar.linedefined) + ">";
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // What there is so far.
+    }
+    return text;
+}
+
+int LuaState::protectedCall(lua_State* L, lua_CFunction f, void* ud, std::string& traceback) {
+    traceback.clear();
+    ProtectedCall call{f, ud, &traceback, 0};
+    return lua_cpcall(L, runProtected, &call);
 }
 
 int LuaState::getTickCount(lua_State* L) {
@@ -154,16 +286,26 @@ int LuaState::getTickCount(lua_State* L) {
     return 1;
 }
 
-void LuaState::reportError(lua_State* L) {
+void LuaState::reportError(lua_State* L, lua_State* caller) {
     const char* message = lua_tostring(L, -1);
     std::fprintf(stderr, "quelmarind: %s\n", message ? message : "(error object is not a string)");
+    if (caller != nullptr) {
+        const std::string where = traceback(caller, 0);
+        if (!where.empty()) {
+            std::fprintf(stderr, "%s\n", where.c_str());
+        }
+    }
+}
+
+void LuaState::reportThreadError(lua_State* thread) {
+    reportError(thread, thread);
 }
 
 void LuaState::startThread(lua_State* thread) {
     bool loaded = lua_isfunction(thread, -1);
     int status = ScriptInterrupt::resume(thread, 0);
     if (loaded && status != 0 && status != LUA_YIELD) {
-        reportError(thread);
+        reportThreadError(thread);
     }
 }
 

@@ -4,6 +4,8 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <string>
+
 // The interpreter state of the process: the main thread and whether this object owns it.
 // Creating one opens the standard libraries, sets the module search paths, installs the
 // interpreter-layer globals and the fatal error path.
@@ -29,13 +31,30 @@ class LuaState {
     static int loadFile(lua_State* L, const char* path);
 
     // Writes "quelmarind: <message>" to standard error for an error that scripts do not
-    // see, taking the message from the top of L's stack (left in place).
-    static void reportError(lua_State* L);
+    // see, taking the message from the top of L's stack (left in place). With caller, the
+    // stack traceback of that thread follows (where a script file was asked for).
+    static void reportError(lua_State* L, lua_State* caller = nullptr);
+    // The same for a coroutine that has just died of an error: the message on its stack, then
+    // the traceback of its stack, which the interpreter keeps until the thread is discarded.
+    static void reportThreadError(lua_State* thread);
+
+    // The stack traceback of thread from level on (up to level last; all when negative), in
+    // the interpreter's own form ("stack traceback:" and a line per call,
+    // "\tFILE:LINE: in function 'f'"), with script files named by their path below the
+    // application directory. Empty when the thread has no call at that level. Never raises.
+    static std::string traceback(lua_State* thread, int level, int last = -1);
+
+    // lua_cpcall(L, f, ud) that also takes the traceback at the point of an error: returns
+    // the same status and leaves the same error value on L's stack (scripts that catch the
+    // error see it unchanged); traceback receives the stack as it was when the error was
+    // raised (empty on success or when no traceback could be taken).
+    static int protectedCall(lua_State* L, lua_CFunction f, void* ud, std::string& traceback);
 
     // The fatal error path for an error that no script can catch, with its message on top of
     // L's stack: the message to standard error and output, the script's _print and _error,
-    // then the process ends with status 1.
-    [[noreturn]] static void fatal(lua_State* L);
+    // then the process ends with status 1. A traceback, when given, goes to standard error
+    // only, after the message.
+    [[noreturn]] static void fatal(lua_State* L, const std::string& traceback = std::string());
 
     // GetTickCount(): the engine clock in milliseconds.
     static int getTickCount(lua_State* L);

@@ -163,6 +163,10 @@ void ScriptInterrupt::leaveScript() {
     gRunning = nullptr;
 }
 
+lua_State* ScriptInterrupt::running() {
+    return gRunning;
+}
+
 bool ScriptInterrupt::stopRequested() {
     return gSignals != 0;
 }

@@ -30,6 +30,8 @@ class ScriptInterrupt {
     // One that no script code has taken by leaveScript interrupts nothing.
     static void enterScript(lua_State* L);
     static void leaveScript();
+    // The thread that runs script code now (null outside scripts).
+    static lua_State* running();
 
     // A signal has come: the frame loop ends.
     static bool stopRequested();

@@ -90,7 +90,7 @@ void ScriptScheduler::wakeSleepers(lua_State* L) {
             lua_setlevel(L, record.thread);
             int status = ScriptInterrupt::resume(record.thread, 0);
             if (status != 0 && status != LUA_YIELD) {
-                LuaState::reportError(record.thread);
+                LuaState::reportThreadError(record.thread);
             }
         }
         luaL_unref(L, LUA_REGISTRYINDEX, record.ref);
@@ -122,8 +122,8 @@ void ScriptScheduler::runTimers(lua_State* L) {
         timer.last = step != 0 ? due : now;
         // A failing timer function (or a missing one) cannot be caught by any script.
         std::string_view name(timer.name.text, timer.name.length);
-        if (lua_cpcall(L, callTimer, &name) != 0) {
-            LuaState::fatal(L);
+        if (LuaState::protectedCall(L, callTimer, &name, mTraceback) != 0) {
+            LuaState::fatal(L, mTraceback);
         }
         now = mClock();
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +103,7 @@ class ScriptScheduler {
     std::vector<Event> mEvents;
     lua_State* mInterpreter = nullptr;
     Clock mClock;
+    std::string mTraceback;  // where the last failing timer function failed
 };
 
 extern ScriptScheduler* gScheduler;

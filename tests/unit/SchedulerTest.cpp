@@ -214,7 +214,13 @@ TEST_F(Scheduler, ACoroutineEndingInAnErrorIsReportedAndTheOthersGoOn) {
               "");
     testing::internal::CaptureStderr();
     EXPECT_EQ(frame(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quelmarind: boom\n");
+    // The message, then the traceback of the coroutine that died.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quelmarind: boom\n"
+              "stack traceback:\n"
+              "\t[C]: in function 'error'\n"
+              "\t[string \"coroutine.wrap(function() lua_sleep(10) err...\"]:1: in function "
+              "<[string \"coroutine.wrap(function() lua_sleep(10) err...\"]:1>\n");
     EXPECT_EQ(log(), "after@1040");
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// quelmarind --check: loads (translates and compiles) every script of a game directory
+// without running any of it, as the game would load them:
+//   - the script files: every file under sc/ whose name ends in ".sc" or ".lua" (game.sc and
+//     what lua_dofile may load), stored scrambled, as source or precompiled chunk;
+//   - the plain modules that require finds along "modules/?.lua": every ".lua" file under
+//     modules/.
+// Needs no display: neither SDL nor the GUI is started.
+class ScriptCheck {
+  public:
+    struct Result {
+        std::size_t checked = 0;
+        // One line per file that does not load: "<file>:<line>: <message>" (or "<file>:
+        // <message>" when the message has no line), file relative to the directory.
+        std::vector<std::string> errors;
+    };
+
+    // Checks the game directory appDir.
+    static Result run(const std::string& appDir);
+    // Writes the errors to err and a summary line to out; returns the exit status: 0 when
+    // every script loads, 1 otherwise.
+    static int report(const Result& result, std::FILE* out, std::FILE* err);
+};
