@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Quelmarind and starts the sample game: in a window when
-# there is a display, otherwise headless for 250 frames, leaving a screenshot.
+# there is a display, otherwise headless through a recorded session, leaving a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -19,6 +19,7 @@ display_ok() {
 if display_ok; then
     exec build/quelmarind
 fi
-echo "No display found: running the sample game headless for 250 frames on the virtual clock."
-build/quelmarind --headless --virtual-clock --frames 250 --screenshot build/screenshot.bmp >/dev/null
-echo "Screenshot written to $PWD/build/screenshot.bmp"
+echo "No display found: playing the first picture headless from a recorded session."
+QMD_GAME_SEED=7 build/quelmarind --headless --virtual-clock --frames 90 \
+    --input demo/replays/first-picture.txt --screenshot build/screenshot.png >/dev/null
+echo "Screenshot written to $PWD/build/screenshot.png"
