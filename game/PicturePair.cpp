@@ -15,8 +15,14 @@ PicturePair gPicturePair;
 
 namespace {
 
+// Pictures and markers are only ever blitted: opaque ones are kept without their alpha
+// channel, so drawing the pair copies rows instead of blending every pixel.
 bool loadImage(SpritePicture& picture, const char* name) {
-    return picture.loadFile(name, false, false, true);
+    if (!picture.loadFile(name, false, false, true)) {
+        return false;
+    }
+    picture.dropOpaqueAlpha();
+    return true;
 }
 
 // Sets the target's clip rectangle to area within the current one, and back at the end.

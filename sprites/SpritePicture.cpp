@@ -62,6 +62,40 @@ void SpritePicture::setColorKey(Uint32 rgb) {
     SDL_SetColorKey(mSurface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
 }
 
+bool SpritePicture::dropOpaqueAlpha() {
+    if (mSurface == nullptr || mSurface->format->Amask == 0 ||
+        mSurface->format->BytesPerPixel != 4 || SDL_GetVideoSurface() == nullptr ||
+        SDL_LockSurface(mSurface) != 0) {
+        return false;
+    }
+    const Uint32 mask = mSurface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; opaque && y < mSurface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(mSurface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * mSurface->pitch);
+        for (int x = 0; x < mSurface->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(mSurface);
+    if (!opaque) {
+        return false;
+    }
+    SDL_SetAlpha(mSurface, 0, SDL_ALPHA_OPAQUE);
+    SDL_Surface* plain = SDL_DisplayFormat(mSurface);
+    if (plain == nullptr) {
+        SDL_SetAlpha(mSurface, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+        return false;
+    }
+    SDL_FreeSurface(mSurface);
+    mSurface = plain;
+    return true;
+}
+
 void SpritePicture::getSize(int& width, int& height) const {
     if (mSurface == nullptr) {
         width = -1;

@@ -33,6 +33,11 @@ class SpritePicture {
     // Makes the colour rgb (0xRRGGBB) transparent, with RLE acceleration; nothing without a
     // surface.
     void setColorKey(Uint32 rgb);
+    // For a picture drawn only with plain blits: when the loaded surface has an alpha channel
+    // but every pixel is fully opaque, converts it to the display format without alpha, which
+    // draws the same pixels by copying instead of blending. Returns whether it converted.
+    // (Not for sprite sheets: a per-surface alpha acts only on surfaces without the channel.)
+    bool dropOpaqueAlpha();
     // The surface's size, or (-1, -1) without one.
     void getSize(int& width, int& height) const;
 

@@ -390,8 +390,9 @@ std::string SpriteSheetGenerator::sheetXml(const Sheet& sheet) {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\"?>\n<Game>\n  <Sprites>\n";
     for (const Sprite& s : sheet.sprites) {
-        xml << "    <sprite name=\"" << s.name << "\" pic=\"" << s.pic
-            << "\" alpha_channel=\"1\" w=\"" << s.w << "\" h=\"" << s.h << "\">\n";
+        xml << "    <sprite name=\"" << s.name << "\" pic=\"" << s.pic << "\""
+            << (s.opaque ? "" : " alpha_channel=\"1\"") << " w=\"" << s.w << "\" h=\"" << s.h
+            << "\">\n";
         for (const Action& a : s.actions) {
             xml << "      <action name=\"" << a.name << "\" fps=\"" << number(a.fps) << "\">\n";
             for (const Frame& f : a.frames) {
@@ -597,6 +598,8 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         }
         game.sprites.push_back(stillsSprite("bg_menu", "img/ui/bg_menu.png", 240, 320, {"pic"}));
         game.sprites.push_back(stillsSprite("bg_game", "img/ui/bg_game.png", 240, 320, {"pic"}));
+        game.sprites[game.sprites.size() - 2].opaque = true;
+        game.sprites.back().opaque = true;
     }
 
     // Digit strips for score labels: one cell per character and the first one again.

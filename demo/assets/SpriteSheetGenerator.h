@@ -7,7 +7,7 @@
 // and time bars, panel, screen backgrounds, score digits, the "found" sparkle and the
 // "miss" cross) into img/ui/ and writes the sheets that define them, xml/ui.xml and
 // xml/game.xml. Every sprite's frames are equal-sized cells of one picture laid side by
-// side; every picture keeps its alpha channel.
+// side; every picture but the opaque backgrounds keeps its alpha channel.
 class SpriteSheetGenerator {
   public:
     // A frame rectangle in its picture.
@@ -28,6 +28,9 @@ class SpriteSheetGenerator {
         int w;
         int h;
         std::vector<Action> actions;
+        // Opaque pictures (the screen backgrounds) are sheeted without an alpha channel, so
+        // the engine draws them with plain copies instead of blending every pixel.
+        bool opaque = false;
     };
     struct Sheet {
         std::string file;  // below the application directory

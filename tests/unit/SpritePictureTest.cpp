@@ -228,3 +228,41 @@ TEST_F(SpritePictureTest, LoadsGifPictures) {
     draw(picture, 0x000000);
     EXPECT_EQ(screenAt(0, 0), 0xFF0000u);
 }
+
+// Pictures that are only blitted (the puzzle's pictures) shed an alpha channel that has no
+// transparent pixel: on the game's 16-bit screen they draw exactly the same pixels.
+TEST_F(SpritePictureTest, OpaquePicturesDropTheirAlphaAndDrawTheSame) {
+    mScreen = SDL_SetVideoMode(32, 32, 16, SDL_SWSURFACE);
+    ASSERT_NE(mScreen, nullptr);
+    SDL_Surface* gradient = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, 0x000000FF, 0x0000FF00,
+                                                 0x00FF0000, 0xFF000000);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(
+                gradient, &dot,
+                SDL_MapRGBA(gradient->format, static_cast<Uint8>(x * 8 + y),
+                            static_cast<Uint8>(y * 8 + 3), static_cast<Uint8>(x * y), 255));
+        }
+    }
+    const std::string path = mDir.path("opaque.png");
+    ASSERT_TRUE(PngWriter::save(gradient, path));
+    SDL_FreeSurface(gradient);
+
+    SpritePicture picture;
+    ASSERT_TRUE(picture.loadFile(path.c_str(), true, false, true));
+    draw(picture, 0x000080);
+    std::string blended(static_cast<const char*>(mScreen->pixels), mScreen->pitch * mScreen->h);
+    ASSERT_TRUE(picture.dropOpaqueAlpha());
+    EXPECT_EQ(picture.surface()->format->Amask, 0u);
+    EXPECT_EQ(picture.surface()->format->BitsPerPixel, 16);
+    draw(picture, 0x000080);
+    EXPECT_EQ(std::string(static_cast<const char*>(mScreen->pixels), mScreen->pitch * mScreen->h),
+              blended);
+    EXPECT_FALSE(picture.dropOpaqueAlpha()) << "nothing left to drop";
+
+    SpritePicture seeThrough;
+    ASSERT_TRUE(seeThrough.loadFile(writePng("a.png").c_str(), true, false, true));
+    EXPECT_FALSE(seeThrough.dropOpaqueAlpha());
+    EXPECT_NE(seeThrough.surface()->format->Amask, 0u);
+}
