@@ -7,17 +7,18 @@
 #
 # REPLAY is an input file (the replay format of --input) that brings the game to the screen to
 # measure by frame FRAME; the game is the one in DIR (default: build), which also holds
-# quelmarind and bench/qmd-bench. Each figure is the difference between a run that stops at
-# FRAME + 50 and one that stops at FRAME + 300, so start-up and shut-down cancel out and 250
-# frames of the steady state remain.
-#   - CPU: user + system time of the 250 frames at 25 frames per second, as a share of one
-#     core, headless and (when xvfb-run is installed) in an X11 window under Xvfb.
+# quelmarind and bench/qmd-bench. The instruction counts are the difference between a run
+# that stops at FRAME + 50 and one that stops at FRAME + 300, so start-up and shut-down cancel
+# out and 250 frames of the steady state remain.
+#   - CPU: user + system time over 10 s (250 frames at 25 frames per second) of one run,
+#     sampled from /proc once the screen is up, as a share of one core, headless and (when
+#     xvfb-run is installed) in an X11 window under Xvfb.
 #   - Instructions: callgrind on the virtual clock, per frame, by shared object: Lua
 #     (liblua5.1), GUI logic (libguichan and the engine's own code), drawing (libSDL*, the
 #     image, TrueType and primitives libraries, and libc's memory copies); the baseline is
 #     qmd-bench's full-screen 240 x 320 16-bit blit, counted the same way.
-#   - Start-up: median wall time of 10 headless runs of one frame on the real clock (from exec
-#     to exit, so the shut-down is included).
+#   - Start-up: median wall time of 10 headless runs on the real clock from exec until the
+#     first frame has been drawn (its screenshot exists).
 set -eu
 
 build=build
@@ -38,19 +39,25 @@ work=$(mktemp -d /tmp/qmd-perf-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-# CPU seconds (user + system) of one run.
-cpu_of() {
-    /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1 || true
-    awk '{ print $1 + $2 }' "$work/time"
+# CPU share of the steady state: the CPU time of the whole process (every thread, from
+# /proc/PID/task/*/schedstat, in nanoseconds) over 10 seconds once the screen to measure is up.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { print t + 0 }'
 }
-
 cpu_share() {
-    a=$(cpu_of "$@" --frames "$short" --input "$replay")
-    b=$(cpu_of "$@" --frames "$long" --input "$replay")
-    awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f %% of one core (%.3f s CPU in 10 s)\n", (b - a) * 10, b - a }'
+    "$@" --frames "$long" --input "$replay" >/dev/null 2>&1 &
+    pid=$!
+    sleep $(( (frame + 25) / 25 + 1 ))
+    program_pid=$(pgrep -n -x quelmarind || echo "$pid")
+    a=$(cpu_ns "$program_pid")
+    sleep 10
+    b=$(cpu_ns "$program_pid")
+    wait "$pid" || true
+    awk -v a="$a" -v b="$b" \
+        'BEGIN { printf "%.2f %% of one core (%.1f ms CPU in 10 s)\n", (b - a) / 1e9 * 10, (b - a) / 1e6 }'
 }
 
-echo "CPU, 250 frames at 25 frames per second:"
+echo "CPU, 10 s (250 frames) at 25 frames per second:"
 printf "  headless: "
 cpu_share "$program" --headless "$build"
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -113,9 +120,16 @@ awk -v sl="$s_lua" -v sg="$s_gui" -v sd="$s_draw" -v ll="$l_lua" -v lg="$l_gui" 
         printf "  one full-screen blit: %d; frame / blit = %.2f\n", blit, total / blit
     }'
 
-echo "Start-up (median of 10 headless one-frame runs, real clock):"
+echo "Start-up to the first drawn screen (median of 10 headless runs, real clock):"
+# From exec until the screenshot of frame 1 exists: the screenshot is written when the loop
+# ends, before the shut-down.
 for i in 1 2 3 4 5 6 7 8 9 10; do
+    shot="$work/first$i.bmp"
     start=$(date +%s%N)
-    "$program" --headless --frames 1 "$build" >/dev/null 2>&1 || true
+    "$program" --headless --frames 1 --screenshot "$shot" "$build" >/dev/null 2>&1 &
+    while [ ! -s "$shot" ] && kill -0 $! 2>/dev/null; do
+        sleep 0.001
+    done
     echo $(($(date +%s%N) - start))
+    wait $! || true
 done | sort -n | awk '{ v[NR] = $1 } END { printf "  %.1f ms\n", (v[5] + v[6]) / 2 / 1e6 }'

@@ -588,16 +588,18 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         ui.sprites.push_back(stillsSprite("panel", "img/ui/panel.png", pw, ph, {"pic"}));
     }
 
-    // Screen backgrounds.
+    // Screen backgrounds. On the playing screen the pictures cover all but the strip above
+    // them (25 rows: the container rests 5 rows above the screen), so its background is just
+    // that strip and the hidden part is never drawn.
     {
         Strip menu = paintStrip(240, 320, 1, [](Canvas& c, int) { menuBackground(c); });
-        Strip play = paintStrip(240, 320, 1, [](Canvas& c, int) { gameBackground(c); });
+        Strip play = paintStrip(240, 25, 1, [](Canvas& c, int) { gameBackground(c); });
         if (!savePicture(menu, appDir, "img/ui/bg_menu.png", error) ||
             !savePicture(play, appDir, "img/ui/bg_game.png", error)) {
             return false;
         }
         game.sprites.push_back(stillsSprite("bg_menu", "img/ui/bg_menu.png", 240, 320, {"pic"}));
-        game.sprites.push_back(stillsSprite("bg_game", "img/ui/bg_game.png", 240, 320, {"pic"}));
+        game.sprites.push_back(stillsSprite("bg_game", "img/ui/bg_game.png", 240, 25, {"pic"}));
         game.sprites[game.sprites.size() - 2].opaque = true;
         game.sprites.back().opaque = true;
     }

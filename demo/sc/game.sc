@@ -53,8 +53,8 @@ UI.loadSounds()
 
 Game.root = Container()
 Game.root:setSize(240, 320)
-Game.root:setOpaque(true)
-Game.root:setBaseColor(0, 0, 0, 255)
+-- Every screen has a background picture that covers the whole screen: the root paints none.
+Game.root:setOpaque(false)
 Title.build(Game.root)
 Scores.build(Game.root)
 Play.build(Game.root)

@@ -185,7 +185,7 @@ TEST_F(DemoAssetsTest, SheetsDefineTheWidgetsSpritesAndActions) {
         {"timebar_fill", 236, 8, {"pic"}},
         {"panel", 200, 180, {"pic"}},
         {"bg_menu", 240, 320, {"pic"}},
-        {"bg_game", 240, 320, {"pic"}},
+        {"bg_game", 240, 25, {"pic"}},
         {"digits", 14, 220, {"pic"}},
         {"digits_small", 8, 132, {"pic"}},
         {"sparkle", 48, 48, {"found"}},
