@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "SpriteTestSupport.h"
 #include "TestApp.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
@@ -64,22 +65,10 @@ std::string events(const std::string& replay) {
     return out;
 }
 
-Uint32 pixel(SDL_Surface* s, int x, int y) {
-    const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-        case 2:
-            return *reinterpret_cast<const Uint16*>(p);
-        case 3:
-            return static_cast<Uint32>(p[0] | (p[1] << 8) | (p[2] << 16));
-        default:
-            return *reinterpret_cast<const Uint32*>(p);
-    }
-}
-
 // A colour at the screen's 16-bit resolution (5, 6 and 5 bits), as "r,g,b".
 std::string screenColour(SDL_Surface* s, int x, int y) {
     Uint8 r, g, b;
-    SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b);
+    SDL_GetRGB(pixelAt(s, x, y), s->format, &r, &g, &b);
     return std::to_string(r >> 3) + "," + std::to_string(g >> 2) + "," + std::to_string(b >> 3);
 }
 
@@ -270,7 +259,7 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
     const int points[][2] = {{100, 2}, {6, 100}, {100, 171}, {190, 60}};
     for (const auto& p : points) {
         Uint8 pr, pg, pb, pa;
-        SDL_GetRGBA(pixel(panel, p[0], p[1]), panel->format, &pr, &pg, &pb, &pa);
+        SDL_GetRGBA(pixelAt(panel, p[0], p[1]), panel->format, &pr, &pg, &pb, &pa);
         ASSERT_EQ(pa, 255) << p[0] << "," << p[1];
         const std::string expected =
             std::to_string(pr >> 3) + "," + std::to_string(pg >> 2) + "," + std::to_string(pb >> 3);
@@ -279,7 +268,7 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
     }
     // Just above the window the dimmed playing screen shows, not the panel.
     Uint8 pr, pg, pb, pa;
-    SDL_GetRGBA(pixel(panel, 100, 2), panel->format, &pr, &pg, &pb, &pa);
+    SDL_GetRGBA(pixelAt(panel, 100, 2), panel->format, &pr, &pg, &pb, &pa);
     EXPECT_NE(
         screenColour(shot, kWindowX + 100, kWindowY - 2),
         std::to_string(pr >> 3) + "," + std::to_string(pg >> 2) + "," + std::to_string(pb >> 3));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "SpriteTestSupport.h"
 #include "TestApp.h"
 #include "sprites/PngWriter.h"
 
@@ -24,19 +25,6 @@ SDL_Surface* screenLike() {
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 240, 320, 16, 0xF800, 0x07E0, 0x001F, 0);
     SDL_FillRect(s, nullptr, 0);
     return s;
-}
-
-Uint32 pixelAt(SDL_Surface* s, int x, int y) {
-    const Uint8* p =
-        static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-        case 2:
-            return *reinterpret_cast<const Uint16*>(p);
-        case 3:
-            return static_cast<Uint32>(p[0] | (p[1] << 8) | (p[2] << 16));
-        default:
-            return *reinterpret_cast<const Uint32*>(p);
-    }
 }
 
 // Number of pixels whose colour differs; the first difference goes to *where.
