@@ -3,10 +3,7 @@
 Scores = {}
 
 function Scores.build(root)
-    local screen = UI.keep(SpriteContain(UI.sheetGame, "bg_menu"))
-    screen:setSize(240, 320)
-    screen:ShowAction("pic")
-    root:add(screen, 0, 0)
+    local screen = UI.menuScreen(root)
     UI.shadowLabel(screen, "Best scores", 0, 28, 240, 30, UI.fonts.heading, {255, 236, 170})
     -- A light, see-through backdrop keeps the rows readable over the scenery.
     local backdrop = UI.keep(Container())

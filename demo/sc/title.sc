@@ -3,10 +3,7 @@
 Title = {}
 
 function Title.build(root)
-    local screen = UI.keep(SpriteContain(UI.sheetGame, "bg_menu"))
-    screen:setSize(240, 320)
-    screen:ShowAction("pic")
-    root:add(screen, 0, 0)
+    local screen = UI.menuScreen(root)
     UI.shadowLabel(screen, "Quelmarind", 0, 44, 240, 40, UI.fonts.title, {255, 236, 170})
     UI.shadowLabel(screen, "spot the difference", 0, 86, 240, 20, UI.fonts.text, {255, 255, 255})
 

@@ -148,6 +148,26 @@ function UI.listen(widget, id, handler)
     UI.handlers[id] = handler
 end
 
+-- A 20 x 20 tappable icon from the icon strip, showing the strip's action of that name.
+function UI.icon(parent, action, x, y, id, handler)
+    local icon = UI.keep(SpriteIcon(UI.sheetUi, "icons"))
+    icon:ShowAction(action)
+    icon:SetZoom(20, 20)
+    icon:setSize(20, 20)
+    parent:add(icon, x, y)
+    UI.listen(icon, id, handler)
+    return icon
+end
+
+-- A full-screen page on the menu background.
+function UI.menuScreen(root)
+    local screen = UI.keep(SpriteContain(UI.sheetGame, "bg_menu"))
+    screen:setSize(240, 320)
+    screen:ShowAction("pic")
+    root:add(screen, 0, 0)
+    return screen
+end
+
 -- A sprite button with a caption and an optional icon from the icon strip.
 function UI.button(parent, sprite, caption, icon, x, y, id, handler)
     local b = UI.keep(SpriteButton(UI.sheetUi, sprite))
