@@ -10,9 +10,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,9 +39,17 @@ struct Region {
 
 // The attribute name="..." of an XML line, or "".
 std::string attribute(const std::string& line, const std::string& name) {
-    std::smatch m;
-    std::regex pattern("\\b" + name + "=\"([^\"]*)\"");
-    return std::regex_search(line, m, pattern) ? m[1].str() : "";
+    const std::string key = name + "=\"";
+    for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+        const char before = at == 0 ? ' ' : line[at - 1];
+        if (std::isalnum(static_cast<unsigned char>(before)) || before == '_') {
+            continue;  // the end of a longer name
+        }
+        const std::size_t start = at + key.size();
+        const std::size_t end = line.find('"', start);
+        return end == std::string::npos ? "" : line.substr(start, end - start);
+    }
+    return "";
 }
 
 std::vector<std::string> lines(const std::string& text) {
