@@ -19,6 +19,10 @@ endif()
 set(ENV{QMD_ARMHF_SYSROOT} "${QMD_ARMHF_SYSROOT}")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QMD_ARMHF_SYSROOT)
 
+# GCC notes on every std::vector iterator that the ARM calling convention for such arguments
+# changed in GCC 7.1: nothing here links code built before it.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+
 # The C library and libstdc++ come from the cross compiler's own directories, which it searches
 # before the sysroot's; everything else comes from the sysroot.
 set(CMAKE_SYSROOT "${QMD_ARMHF_SYSROOT}")
