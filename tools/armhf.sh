@@ -98,3 +98,4 @@ if [ "$run_tests" = 1 ]; then
     echo "-- test under qemu-arm"
     ctest --test-dir "$build" --output-on-failure -j2
 fi
+echo "-- armhf stage took $SECONDS s"
