@@ -18,6 +18,10 @@
 
 extern char** environ;
 
+// The build turns on large-file support (_FILE_OFFSET_BITS=64): on a 32-bit target stat fails
+// on big files and on 64-bit inode numbers without it.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 bool x11Info(SDL_SysWMinfo& info) {

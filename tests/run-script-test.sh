@@ -12,8 +12,15 @@
 # files under its sc/ are scrambled like the game script. lib/testing.lua becomes sc/testing.lua:
 # tests load it with lua_dofile("testing.lua") for check(name, cond, why) and
 # expect(name, got, want).
+# With QMD_SCRIPT_STORE=compile the scripts are stored as precompiled chunks (qmd-pack compile)
+# instead of scrambled source.
 set -u
 quelmarind=$1 pack=$2 script=$3 outroot=$4
+store=${QMD_SCRIPT_STORE:-scramble}
+case "$store" in
+scramble | compile) ;;
+*) echo "FAIL: QMD_SCRIPT_STORE must be scramble or compile, not '$store'"; exit 1 ;;
+esac
 name=$(basename "$script" .lua)
 src=$(dirname "$script")
 app="$outroot/$name"
@@ -22,12 +29,12 @@ if [ -d "$src/$name.d" ]; then
     cp -R "$src/$name.d/." "$app/"
     if [ -d "$src/$name.d/sc" ]; then
         for f in "$src/$name.d/sc/"*; do
-            "$pack" scramble "$f" "$app/sc/$(basename "$f")" || exit 1
+            "$pack" "$store" "$f" "$app/sc/$(basename "$f")" || exit 1
         done
     fi
 fi
-"$pack" scramble "$src/lib/testing.lua" "$app/sc/testing.lua" || exit 1
-"$pack" scramble "$script" "$app/sc/game.sc" || exit 1
+"$pack" "$store" "$src/lib/testing.lua" "$app/sc/testing.lua" || exit 1
+"$pack" "$store" "$script" "$app/sc/game.sc" || exit 1
 
 directive() { sed -n "s/^-- $1: //p" "$script"; }
 expected_exit=$(directive exit | head -n1); expected_exit=${expected_exit:-0}

@@ -319,15 +319,24 @@ TEST_F(ListenerBridge, AnObjectDeletedByTheEngineIsNeverReachedThroughItsScriptV
     EXPECT_EQ(frame->exec("collectgarbage(); collectgarbage(); assert(n:getValue() == 0)"), "");
 }
 
+// Threadsafe death tests start the test program again, which an emulated cross build cannot
+// do without the emulator registered with the kernel (binfmt); there each test runs in a
+// process of its own anyway, so forking is safe.
+#ifdef QMD_TESTS_EMULATED
+constexpr const char* kDeathTestStyle = "fast";
+#else
+constexpr const char* kDeathTestStyle = "threadsafe";
+#endif
+
 TEST(ListenerBridgeDeathTest, AMissingCallbackEndsTheProgramAtTheFirstEvent) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, kDeathTestStyle);
     EXPECT_EXIT(runUnprotectedEvent("function OnMousePress() end", true),
                 ::testing::ExitedWithCode(1),
                 "_print: .*attempt to call a nil value\n_error called\n$");
 }
 
 TEST(ListenerBridgeDeathTest, AnErrorInsideACallbackEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, kDeathTestStyle);
     EXPECT_EXIT(runUnprotectedEvent("function OnAction(id) error('refused ' .. id) end", false),
                 ::testing::ExitedWithCode(1), "_print: .*refused go\n_error called\n$");
 }

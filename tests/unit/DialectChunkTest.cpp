@@ -76,7 +76,13 @@ TEST(DialectChunk, CompilesToTheDeviceHeaderAndLayout) {
     std::string why;
     ASSERT_TRUE(DeviceChunk::toNative(chunk.data(), chunk.size(), back, why)) << why;
     EXPECT_TRUE(back == native);
-    EXPECT_LT(chunk.size(), native.size());
+    // On a 64-bit host the native layout's string sizes take 8 bytes; on a 32-bit one it is
+    // the device layout under another signature.
+    if (sizeof(std::size_t) == 8) {
+        EXPECT_LT(chunk.size(), native.size());
+    } else {
+        EXPECT_EQ(chunk.size(), native.size());
+    }
     // A dialect error or a syntax error is reported, not compiled.
     std::string error;
     EXPECT_FALSE(ScriptDialect::compileDevice("continue", "a.lua", chunk, error));

@@ -172,6 +172,9 @@ void checkMemoryWithLittleAddressSpace(uint32_t kilobytes) {
 }  // namespace
 
 TEST(PlatformMemory, MemoryThatCannotBeObtainedIsReportedAndGivenBack) {
+#ifdef QMD_TESTS_EMULATED
+    GTEST_SKIP() << "qemu's user-mode emulator does not apply address-space limits (RLIMIT_AS)";
+#endif
     EXPECT_EXIT(checkMemoryWithLittleAddressSpace(1024 * 1024), ::testing::ExitedWithCode(0), "");
 }
 #endif
