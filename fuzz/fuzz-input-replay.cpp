@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 
 namespace {
@@ -33,42 +34,14 @@ void cleanUp() {
     rmdir(gDir.c_str());
 }
 
-// The events in the replay format; a key press and its release are one "key" line.
+// The events in the replay format, one line each, as the recorder writes them (a key press
+// and its release as "keydown" and "keyup" lines).
 std::string write(const std::vector<InputReplay::Entry>& entries) {
     std::string text;
-    char line[128];
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SDL_Event& e = entries[i].event;
-        const long f = entries[i].frame;
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                std::snprintf(line, sizeof line, "%ld %s %u %u %u\n", f,
-                              e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", e.button.x, e.button.y,
-                              e.button.button);
-                break;
-            case SDL_MOUSEMOTION:
-                std::snprintf(line, sizeof line, "%ld move %u %u\n", f, e.motion.x, e.motion.y);
-                break;
-            case SDL_KEYDOWN: {
-                check(i + 1 < entries.size(), "key press without release");
-                const SDL_Event& up = entries[i + 1].event;
-                check(up.type == SDL_KEYUP && up.key.keysym.sym == e.key.keysym.sym &&
-                          up.key.keysym.unicode == e.key.keysym.unicode &&
-                          entries[i + 1].frame == f,
-                      "key press without release");
-                std::snprintf(line, sizeof line, "%ld key %d %u\n", f,
-                              static_cast<int>(e.key.keysym.sym), e.key.keysym.unicode);
-                ++i;
-                break;
-            }
-            case SDL_QUIT:
-                std::snprintf(line, sizeof line, "%ld quit\n", f);
-                break;
-            default:
-                check(false, "unexpected event type");
-        }
-        text += line;
+    for (const InputReplay::Entry& entry : entries) {
+        const std::string line = InputRecorder::describe(entry.event);
+        check(!line.empty(), "unexpected event type");
+        text += std::to_string(entry.frame) + " " + line + "\n";
     }
     return text;
 }
