@@ -7,19 +7,19 @@ cd "$(dirname "$0")"
 cmake -S . -B build >/dev/null
 cmake --build build -j2 --target quelmarind qmd-pack demo-game
 
+# A window only when the display really opens: the program itself tries it (a stale DISPLAY,
+# or a server that refuses the connection, gives the headless run instead). SDL's X11 driver is
+# chosen unless the user named another, so that SDL never falls back to a text-mode driver.
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
 display_ok() {
-    local d="${DISPLAY:-}"
-    [ -n "$d" ] || return 1
-    case "$d" in
-        :*) local n="${d#:}"; n="${n%%.*}"; [ -S "/tmp/.X11-unix/X$n" ] ;;
-        *) return 0 ;;  # a remote display: let SDL try it
-    esac
+    [ -n "${DISPLAY:-}" ] && build/quelmarind --probe-display >/dev/null 2>&1
 }
 
 if display_ok; then
     exec build/quelmarind
 fi
-echo "No display found: playing the first picture headless from a recorded session."
+unset SDL_VIDEODRIVER
+echo "No display that opens: playing the first picture headless from a recorded session."
 QMD_GAME_SEED=7 build/quelmarind --headless --virtual-clock --frames 90 \
     --input demo/replays/first-picture.txt --screenshot build/screenshot.png >/dev/null
 echo "Screenshot written to $PWD/build/screenshot.png"

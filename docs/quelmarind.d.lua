@@ -276,16 +276,25 @@ function lua_test_fun() end
 function lua_dofile(name) end
 
 --- `SDL_Init(flags)` (0x20 video, 0x10 audio); the result is dropped. `flags` must be a number.
+--- When it fails, SDL's reason is kept: if the start-up then ends without a screen, the program
+--- says why (`quelmarind: SDL could not be started: <reason>`).
 ---@param flags integer
 function S_Init(flags) end
 
 --- Sets the video mode; true when SDL gave a surface. Exactly four arguments are needed, else
 --- the result is false. Non-numbers count as 0. False without asking SDL for a side below 0 or
 --- above 8192, or a depth other than 0 (the display's), 8, 15, 16, 24, 32 (15 not with SDL's
---- dummy driver); a side of 0 is the display's.
+--- dummy driver); a side of 0 is the display's. When no mode is set, the reason is kept: if the
+--- start-up ends without a screen, the program ends with status 1 and says why, for example
+--- `quelmarind: the video mode 240x320x16 could not be set: No available video device`.
+---
+--- Pictures, sprite sheets and image fonts may be loaded before the video mode is set: they keep
+--- their pixels as loaded and are converted to the screen's format when first used after it.
 ---
 --- ```lua
---- if not S_SetVideoMode(240, 320, 16, 0) then LOG("no video mode") end
+--- if not S_SetVideoMode(240, 320, 16, 0) then
+---     error("the game's screen could not be opened", 0)  -- ends the start-up: status 1
+--- end
 --- ```
 ---@param width integer
 ---@param height integer
@@ -326,7 +335,8 @@ function S_ShowCursor(toggle) end
 ---@return integer
 function S_Mix_OpenAudio(frequency, channels, chunkSize) end
 
---- Closes the mixer.
+--- Closes the mixer (nothing when it is not open). While it is closed, the mixer functions below
+--- do nothing (`S_Mix_AllocateChannels` gives 0), and sounds and music do not play.
 function S_Mix_CloseAudio() end
 
 --- The number of mixing channels now allocated; a negative count only asks. A non-number raises
@@ -343,7 +353,8 @@ function S_Mix_VolumeMusic(volume) end
 ---@param volume integer
 function S_Mix_Volume(volume) end
 
---- `SDL_Quit()`.
+--- Closes the mixer, then `SDL_Quit()`. The screen is gone: the frame loop draws nothing more and
+--- ends at the end of the frame, with the normal shut-down (`exitGame`), status 0.
 function S_Quit() end
 
 --- Asks SDL for the video driver's name and drops it; returns nothing. The argument must be a
@@ -594,6 +605,8 @@ function SpriteManager:new() end
 --- Loads a sheet file and adds its sprites (a name loaded before is replaced); true when the
 --- sheet was read. `loadImages` counts only when exactly two arguments are given: false defers
 --- loading the pictures to a later `ReloadImageMemory` or `changeLang`. `path` must be a string.
+--- A sheet may be loaded before the video mode is set: its pictures keep their pixels as loaded
+--- and are converted to the screen's format (key colour included) when first drawn after it.
 ---@param path string
 ---@param loadImages? boolean
 ---@return boolean
@@ -1426,7 +1439,9 @@ function ImageFont:new(image, glyphs) end
 
 --- Loads the glyphs from the image file. Only with exactly two arguments, which must be strings.
 --- A missing or corrupt image ("Corrupt image."), or an image that does not hold the glyphs,
---- raises a script error with the GUI's message and leaves the font as it was.
+--- raises a script error with the GUI's message and leaves the font as it was. It needs
+--- `init_gui` (the GUI's image loader) but not a video mode: loaded before one, the image keeps
+--- its pixels and is converted to the screen's format when the first glyph is drawn.
 ---@param image string
 ---@param glyphs string
 function ImageFont:load(image, glyphs) end

@@ -20,6 +20,10 @@ const char* CommandLine::usage() {
            "standard error\n"
            "  --check            load every script of APP_DIR without running it; report each\n"
            "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
+           "  --strict           end the run with status 1 at the first script error that\n"
+           "                     reaches standard error (for tests and CI)\n"
+           "  --probe-display    only open the display the game would use and close it again:\n"
+           "                     exit status 0 when it opens, else 1 with the reason\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -67,6 +71,10 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             options.headless = true;
         } else if (std::strcmp(arg, "--check") == 0) {
             options.check = true;
+        } else if (std::strcmp(arg, "--strict") == 0) {
+            options.strict = true;
+        } else if (std::strcmp(arg, "--probe-display") == 0) {
+            options.probeDisplay = true;
         } else if (std::strcmp(arg, "--help") == 0) {
             options.help = true;
         } else if (std::strcmp(arg, "--version") == 0) {

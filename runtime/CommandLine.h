@@ -12,7 +12,9 @@ struct RunOptions {
     std::string screenshotFile;
     std::string recordFile;
     bool headless = false;
-    bool check = false;  // load every script of APP_DIR without running the game
+    bool check = false;         // load every script of APP_DIR without running the game
+    bool strict = false;        // end with status 1 at the first script error on standard error
+    bool probeDisplay = false;  // only open and close the display (status: whether it opens)
     bool help = false;
     bool version = false;
 };

@@ -157,7 +157,8 @@ void GameFrame::runGameScript() {
     lua_State* L = lua();
     lua_State* thread = lua_newthread(L);  // stays on the main stack for the whole run
     loadScript("game.sc", thread);
-    LuaState::startThread(thread);
+    // A signal that interrupted the start-up ends the run normally: it did not fail.
+    mStartFailed = !LuaState::startThread(thread) && !ScriptInterrupt::stopRequested();
 }
 
 void GameFrame::run() {
@@ -190,14 +191,17 @@ void GameFrame::runFrame(bool paced) {
         mRecorder->endFrame();
     }
     // The GUI refuses logic and drawing without a top widget.
-    if (mGui != nullptr && mGui->getTop() != nullptr) {
+    if (mGui != nullptr && mGui->getTop() != nullptr && followVideoSurface()) {
         ScriptInterrupt::enterScript(lua());  // widget events call the script
         // A GUI exception here has no script call around it: report it and shut down. Widgets
         // the scripts drop meanwhile are deleted once the GUI is done with them.
         ScriptBindingBase::holdDeletes();
         try {
             mGui->logic();
-            mGui->draw();
+            // A callback may have closed the video or set another mode.
+            if (followVideoSurface()) {
+                mGui->draw();
+            }
         } catch (const gcn::Exception& e) {
             stopOnError(e.getMessage().c_str());
         } catch (const std::exception& e) {
@@ -206,12 +210,17 @@ void GameFrame::runFrame(bool paced) {
         ScriptBindingBase::releaseDeletes();
         ScriptInterrupt::leaveScript();
     }
+    const bool screen = followVideoSurface();
     if (paced) {
         fpsCount();
         drawOverlayText();
     }
-    if (mScreen != nullptr) {
+    if (screen) {
         SDL_Flip(mScreen);
+    }
+    if (strictFailure()) {
+        mRunning = false;
+        mFailed = true;
     }
     if (mFrameLimit > 0 && mFrameNumber >= mFrameLimit) {
         mRunning = false;
@@ -225,6 +234,27 @@ void GameFrame::runFrame(bool paced) {
     if (ScriptInterrupt::stopRequested()) {  // SIGINT or SIGTERM, also during the wait
         mRunning = false;
     }
+}
+
+bool GameFrame::followVideoSurface() {
+    if (mScreen == nullptr) {
+        return false;
+    }
+    SDL_Surface* current = SDL_GetVideoSurface();
+    if (current != mScreen) {
+        mScreen = current;
+        if (mGraphics != nullptr) {
+            mGraphics->setTarget(current);
+        }
+        if (current == nullptr) {
+            mRunning = false;
+        }
+    }
+    return mScreen != nullptr;
+}
+
+bool GameFrame::strictFailure() const {
+    return mStrict && LuaState::errorsReported() > 0;
 }
 
 void GameFrame::stopOnError(const char* message) {
@@ -294,7 +324,7 @@ void GameFrame::drawOverlayText() {
 }
 
 void GameFrame::drawLoadingScreen() {
-    if (mScreen == nullptr) {
+    if (!followVideoSurface()) {
         return;
     }
     SDL_FillRect(mScreen, nullptr, 0);

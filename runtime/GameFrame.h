@@ -64,8 +64,15 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Script-facing state changes.
     void setRunning(bool running) override { mRunning = running; }
     bool running() const { return mRunning; }
-    // Whether the loop ended on an error that escaped the GUI's logic or drawing.
+    // Whether the loop ended on an error that escaped the GUI's logic or drawing, on a failed
+    // --record write, or (strict) on a reported script error.
     bool failed() const { return mFailed; }
+    // Whether the game script failed to load or ended in an error before its first yield.
+    bool startFailed() const { return mStartFailed; }
+    // Strict runs end with status 1 at the first script error reported on standard error.
+    void setStrict(bool strict) { mStrict = strict; }
+    // Whether a strict run has met a reported script error.
+    bool strictFailure() const;
     void setFpsEnabled(bool on) override { mFpsEnabled = on; }
     bool fpsEnabled() const { return mFpsEnabled; }
     void setNotifyText(const char* text) override;
@@ -87,6 +94,10 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Writes the message to standard error and ends the loop as setRunning(false) would; the
     // program then exits with status 1.
     void stopOnError(const char* message);
+    // Keeps mScreen and the GUI's drawing target on SDL's video surface once init_gui has run:
+    // another surface after a new video mode; none once the script closed the video (S_Quit),
+    // which ends the run normally. Returns whether there is a screen to draw on.
+    bool followVideoSurface();
 
     ScriptScheduler mScheduler;
     LuaState* mLua = nullptr;
@@ -94,6 +105,8 @@ class GameFrame : public ListenerBridge, public FrameServices {
     char mNotifyText[kNotifyTextSize] = "";
     bool mRunning = true;
     bool mFailed = false;
+    bool mStartFailed = false;
+    bool mStrict = false;
     SDL_Surface* mScreen = nullptr;
     gcn::Gui* mGui = nullptr;
     gcn::SDLInput* mInput = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/EngineClock.h"
@@ -16,6 +17,8 @@
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "runtime/ScriptCheck.h"
+#include "script/api/MediaFunctions.h"
+#include "script/host/LuaState.h"
 #include "script/host/ScriptInterrupt.h"
 #include "sprites/PngWriter.h"
 
@@ -24,6 +27,61 @@ namespace {
 int usageError(const std::string& message) {
     std::fprintf(stderr, "quelmarind: %s\n%s", message.c_str(), CommandLine::usage());
     return 2;
+}
+
+// --probe-display: whether SDL's video driver, as the environment chooses it, starts.
+int probeDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "quelmarind: the display cannot be opened: %s\n", SDL_GetError());
+        return 1;
+    }
+    char driver[64] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    std::printf("quelmarind: the display opens (video driver %s)\n", driver);
+    return 0;
+}
+
+// Whether start-up left something to run: the game script started without an error and set a
+// video mode and a GUI. Says on standard error why not: SDL's reason when the video mode could
+// not be set, else after the game script's own error report a line that names the start-up.
+bool startedUp(const GameFrame& frame) {
+    const char* videoFailure = MediaFunctions::videoFailure();
+    const bool ready = frame.screen() != nullptr && frame.gui() != nullptr;
+    const char* why = nullptr;
+    if (!ready && videoFailure[0] != '\0') {
+        std::fprintf(stderr, "quelmarind: %s\n", videoFailure);
+        return false;
+    }
+    if (frame.startFailed()) {
+        why = "failed during start-up (the error above)";
+    } else if (frame.strictFailure()) {
+        why = "reported a script error during start-up (--strict)";
+    } else if (!ready) {
+        why = frame.gui() != nullptr             ? "called init_gui before setting a video mode"
+              : SDL_GetVideoSurface() != nullptr ? "did not call init_gui"
+                                                 : "did not set a video mode";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "quelmarind: %s/sc/game.sc %s; nothing to run\n", gAppDir, why);
+    return false;
+}
+
+// --screenshot: the screen at the end of the loop, PNG for a .png name, else BMP.
+bool writeScreenshot(const std::string& file) {
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    if (screen == nullptr) {
+        std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: the video was closed\n",
+                     file.c_str());
+        return false;
+    }
+    const bool png = file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".png") == 0;
+    if (png ? !PngWriter::save(screen, file) : SDL_SaveBMP(screen, file.c_str()) != 0) {
+        std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n", file.c_str(),
+                     SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,34 +141,34 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::atexit(SDL_Quit);
+    if (options.probeDisplay) {
+        return probeDisplay();
+    }
 
-    FindDiffFrame frame;
-    if (frame.lua() == nullptr) {
+    auto frame = std::make_unique<FindDiffFrame>();
+    if (frame->lua() == nullptr) {
         std::fprintf(stderr, "quelmarind: cannot create the script interpreter\n");
         return 1;
     }
-    frame.setFrameLimit(options.frames);
-    frame.setMemoryReport(options.memoryReport);
-    frame.setInputReplay(options.inputFile.empty() ? nullptr : &replay);
-    frame.setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
-    frame.init();
-    if (frame.screen() == nullptr || frame.gui() == nullptr) {
-        const char* why = frame.gui() != nullptr ? "called init_gui before setting a video mode"
-                          : SDL_GetVideoSurface() != nullptr ? "did not call init_gui"
-                                                             : "did not set a video mode";
-        std::fprintf(stderr, "quelmarind: %s/sc/game.sc %s; nothing to run\n", gAppDir, why);
-        return 1;
-    }
-    frame.run();
-    if (!options.screenshotFile.empty()) {
-        const std::string& file = options.screenshotFile;
-        const bool png = file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".png") == 0;
-        if (png ? !PngWriter::save(SDL_GetVideoSurface(), file)
-                : SDL_SaveBMP(SDL_GetVideoSurface(), file.c_str()) != 0) {
-            std::fprintf(stderr, "quelmarind: cannot write the screenshot %s: %s\n",
-                         options.screenshotFile.c_str(), SDL_GetError());
-            return 1;
+    frame->setFrameLimit(options.frames);
+    frame->setMemoryReport(options.memoryReport);
+    frame->setInputReplay(options.inputFile.empty() ? nullptr : &replay);
+    frame->setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
+    frame->setStrict(options.strict);
+    frame->init();
+    int status = 0;
+    if (!startedUp(*frame)) {
+        status = 1;
+    } else {
+        frame->run();
+        status = frame->failed() ? 1 : 0;
+        if (!options.screenshotFile.empty() && !writeScreenshot(options.screenshotFile)) {
+            status = 1;
         }
     }
-    return frame.failed() ? 1 : 0;
+    frame.reset();  // the normal shut-down, exitGame included
+    if (options.strict && LuaState::errorsReported() > 0) {
+        status = 1;
+    }
+    return status;
 }

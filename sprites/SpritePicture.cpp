@@ -32,11 +32,39 @@ bool SpritePicture::loadFile(const char* path, bool pathIsFull, bool deferLoad, 
         if (loaded == nullptr) {
             return false;
         }
-        mSurface = mAlpha ? SDL_DisplayFormatAlpha(loaded) : SDL_DisplayFormat(loaded);
-        SDL_FreeSurface(loaded);
+        mSurface = loaded;
+        convertPending();
     }
     std::memcpy(mPath, fullPath, sizeof mPath);
     return mSurface != nullptr;
+}
+
+SDL_Surface* SpritePicture::surface() const {
+    convertPending();
+    return mSurface;
+}
+
+void SpritePicture::convertPending() const {
+    if (mSurface == nullptr || mConverted || SDL_GetVideoSurface() == nullptr) {
+        return;
+    }
+    SDL_Surface* loaded = mSurface;
+    mSurface = mAlpha ? SDL_DisplayFormatAlpha(loaded) : SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    mConverted = true;
+    if (mSurface == nullptr) {
+        mKeyPending = false;
+        mDropAlphaPending = false;
+        return;
+    }
+    if (mKeyPending) {
+        mKeyPending = false;
+        applyColorKey(mPendingKey);
+    }
+    if (mDropAlphaPending) {
+        mDropAlphaPending = false;
+        dropAlphaNow();
+    }
 }
 
 bool SpritePicture::reload() {
@@ -50,12 +78,25 @@ void SpritePicture::release() {
         SDL_FreeSurface(mSurface);
         mSurface = nullptr;
     }
+    mConverted = false;
+    mKeyPending = false;
+    mDropAlphaPending = false;
 }
 
 void SpritePicture::setColorKey(Uint32 rgb) {
     if (mSurface == nullptr) {
         return;
     }
+    if (!mConverted) {
+        // The key is a pixel value of the display format: it waits for the conversion.
+        mKeyPending = true;
+        mPendingKey = rgb;
+        return;
+    }
+    applyColorKey(rgb);
+}
+
+void SpritePicture::applyColorKey(Uint32 rgb) const {
     const Uint32 key =
         SDL_MapRGB(mSurface->format, static_cast<Uint8>((rgb >> 16) & 0xFF),
                    static_cast<Uint8>((rgb >> 8) & 0xFF), static_cast<Uint8>(rgb & 0xFF));
@@ -63,6 +104,14 @@ void SpritePicture::setColorKey(Uint32 rgb) {
 }
 
 bool SpritePicture::dropOpaqueAlpha() {
+    if (mSurface != nullptr && !mConverted) {
+        mDropAlphaPending = true;
+        return false;
+    }
+    return dropAlphaNow();
+}
+
+bool SpritePicture::dropAlphaNow() const {
     if (mSurface == nullptr || mSurface->format->Amask == 0 ||
         mSurface->format->BytesPerPixel != 4 || SDL_GetVideoSurface() == nullptr ||
         SDL_LockSurface(mSurface) != 0) {

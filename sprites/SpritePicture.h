@@ -9,8 +9,11 @@
 // a frame never converts pixels). A SpriteManager loads pictures eagerly or later, releases
 // them to free memory and reloads them, or loads another file for a language variant.
 //
-// Needs a video mode for the conversion to the display format. Paths are full paths or names
-// below the application directory; paths of 256 bytes or more are refused like missing files.
+// A picture loaded before a video mode exists keeps its loaded pixels and is converted to the
+// display format on first use once there is one (its colour key and the dropping of an opaque
+// alpha channel wait with it), so no conversion is ever attempted without a screen. Paths are
+// full paths or names below the application directory; paths of 256 bytes or more are refused
+// like missing files.
 class SpritePicture {
   public:
     static constexpr std::size_t kPathSize = 256;
@@ -35,18 +38,32 @@ class SpritePicture {
     void setColorKey(Uint32 rgb);
     // For a picture drawn only with plain blits: when the loaded surface has an alpha channel
     // but every pixel is fully opaque, converts it to the display format without alpha, which
-    // draws the same pixels by copying instead of blending. Returns whether it converted.
+    // draws the same pixels by copying instead of blending. Returns whether it converted (false
+    // for a picture still waiting for a video mode: the check then runs at its conversion).
     // (Not for sprite sheets: a per-surface alpha acts only on surfaces without the channel.)
     bool dropOpaqueAlpha();
     // The surface's size, or (-1, -1) without one.
     void getSize(int& width, int& height) const;
 
-    SDL_Surface* surface() const { return mSurface; }
+    // The picture in the display format; converts a picture loaded before the video mode was
+    // set, once there is one. Without a video mode, the pixels as loaded.
+    SDL_Surface* surface() const;
     const char* path() const { return mPath; }
     bool alpha() const { return mAlpha; }
 
   private:
+    // Converts the loaded surface to the display format when there is a screen and it has not
+    // been converted yet, then applies what waited for the conversion.
+    void convertPending() const;
+    void applyColorKey(Uint32 rgb) const;
+    bool dropAlphaNow() const;
+
     bool mAlpha = true;
     char mPath[kPathSize] = "";
-    SDL_Surface* mSurface = nullptr;
+    // Conversion on first use changes no observable state, only the surface's pixel format.
+    mutable SDL_Surface* mSurface = nullptr;
+    mutable bool mConverted = false;
+    mutable bool mKeyPending = false;
+    mutable Uint32 mPendingKey = 0;
+    mutable bool mDropAlphaPending = false;
 };

@@ -55,7 +55,7 @@ SDL_Surface* SpriteTransform::cutFrame(SDL_Surface* picture, const SpriteFrame& 
 }
 
 SDL_Surface* SpriteTransform::rotate(SDL_Surface* source, float angle) {
-    if (source == nullptr || !std::isfinite(angle)) {
+    if (source == nullptr || !std::isfinite(angle) || SDL_GetVideoSurface() == nullptr) {
         return nullptr;
     }
     int width = 0;

@@ -26,7 +26,7 @@ class SpriteTransform {
                                  double zx, double zy);
 
     // rotozoomSurface (source, angle, 1.0, smoothing off) converted to the display format;
-    // null for an angle that is not finite, an oversized result or a failure.
+    // null for an angle that is not finite, an oversized result, no video mode or a failure.
     static SDL_Surface* rotate(SDL_Surface* source, float angle);
 
     // Moves (px, py), the unrotated frame's top-left corner, to where the image of a frame of

@@ -1,5 +1,6 @@
 #include "widgets/ImageFont.h"
 
+#include <SDL.h>
 #include <guichan/color.hpp>
 #include <guichan/exception.hpp>
 #include <guichan/image.hpp>
@@ -82,7 +83,9 @@ void ImageFont::LoadFont(const std::string& imageFile, const std::string& glyphs
             x = table[value].x + table[value].width;
             y = table[value].y;
         }
-        mImage->convertToDisplayFormat();
+        if (SDL_GetVideoSurface() != nullptr) {
+            mImage->convertToDisplayFormat();
+        }
     } catch (...) {
         mImage = oldImage;
         mHeight = oldHeight;
@@ -91,10 +94,27 @@ void ImageFont::LoadFont(const std::string& imageFile, const std::string& glyphs
     }
     image.release();
     delete oldImage;
-    dropSurfaceAlpha();
+    mConverted = SDL_GetVideoSurface() != nullptr;
+    if (mConverted) {
+        dropSurfaceAlpha();
+    }
     std::copy(std::begin(table), std::end(table), std::begin(mGlyph));
     mGlyphSpacing = 0;
     mRowSpacing = 0;
+}
+
+void ImageFont::convertPending() {
+    if (mConverted || mImage == nullptr || SDL_GetVideoSurface() == nullptr) {
+        return;
+    }
+    mConverted = true;
+    mImage->convertToDisplayFormat();
+    dropSurfaceAlpha();
+}
+
+int ImageFont::drawGlyph(gcn::Graphics* graphics, unsigned char glyph, int x, int y) {
+    convertPending();
+    return gcn::ImageFont::drawGlyph(graphics, glyph, x, y);
 }
 
 void ImageFont::dropSurfaceAlpha() {

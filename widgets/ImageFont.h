@@ -33,12 +33,14 @@ class ImageFont : public gcn::ImageFont, public EngineFont, public ScriptLink {
     //   "Corrupt image." when the image's top row is all separator,
     //   "Image <file> with font is corrupt near character '<glyph>'" when a glyph runs off
     //   the image.
-    // Needs a video mode (the image is converted to the display format).
+    // The image is converted to the display format when there is a video mode; loaded before
+    // one, it keeps its pixels and is converted the first time a glyph is drawn.
     void LoadFont(const std::string& imageFile, const std::string& glyphs);
 
     using gcn::ImageFont::drawString;
     void drawString(gcn::Graphics* graphics, const std::string& text, int x, int y,
                     const gcn::Color& color) override;
+    int drawGlyph(gcn::Graphics* graphics, unsigned char glyph, int x, int y) override;
     int getFontType() const override { return kImageFont; }
 
     // The glyph rectangle of a byte value in the image (empty when never loaded).
@@ -48,5 +50,9 @@ class ImageFont : public gcn::ImageFont, public EngineFont, public ScriptLink {
     const std::string& fileName() const { return mFilename; }
 
   private:
+    // Converts the image to the display format once there is a video mode.
+    void convertPending();
     void dropSurfaceAlpha();
+
+    bool mConverted = false;
 };

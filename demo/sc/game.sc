@@ -22,7 +22,10 @@ function exitGame()
 end
 
 S_Init(SDL_INIT_VIDEO + SDL_INIT_AUDIO)
-S_SetVideoMode(240, 320, 16, 0)
+if not S_SetVideoMode(240, 320, 16, 0) then
+    -- No window: nothing can be shown. The engine adds SDL's reason.
+    error("the game's 240x320 screen could not be opened", 0)
+end
 S_WM_SetCaption("Quelmarind", "Quelmarind")
 S_EnableUNICODE(1)
 S_ShowCursor(0)

@@ -6,6 +6,7 @@ extern "C" {
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "script/api/FrameServices.h"
@@ -15,8 +16,14 @@ extern "C" {
 
 namespace {
 
+char gVideoFailure[512] = "";
+
 int sdlInit(lua_State* L) {
-    SDL_Init(static_cast<Uint32>(ScriptArgs::checkInt(L, 1)));
+    const auto flags = static_cast<Uint32>(ScriptArgs::checkInt(L, 1));
+    if (SDL_Init(flags) < 0) {
+        std::snprintf(gVideoFailure, sizeof gVideoFailure, "SDL could not be started: %s",
+                      SDL_GetError());
+    }
     return 0;
 }
 
@@ -46,11 +53,18 @@ int openAudio(lua_State* L) {
 }
 
 int closeAudio(lua_State*) {
-    Mix_CloseAudio();
+    if (MediaFunctions::audioOpen()) {
+        Mix_CloseAudio();
+    }
     return 0;
 }
 
 int sdlQuit(lua_State*) {
+    // The mixer is closed before the audio device under it goes: its calls then see a closed
+    // mixer instead of a device that vanished.
+    while (MediaFunctions::audioOpen()) {
+        Mix_CloseAudio();
+    }
     SDL_Quit();
     return 0;
 }
@@ -102,11 +116,16 @@ int setVideoMode(lua_State* L) {
     int height = ScriptArgs::toInt(L, 2);
     int bpp = ScriptArgs::toInt(L, 3);
     Uint32 flags = static_cast<Uint32>(ScriptArgs::toInt(L, 4));
-    if (!videoModeAllowed(width, height, bpp)) {
-        lua_pushboolean(L, 0);
-        return 1;
+    const bool allowed = videoModeAllowed(width, height, bpp);
+    const bool set = allowed && SDL_SetVideoMode(width, height, bpp, flags) != nullptr;
+    if (set) {
+        gVideoFailure[0] = '\0';
+    } else {
+        std::snprintf(gVideoFailure, sizeof gVideoFailure,
+                      "the video mode %dx%dx%d could not be set: %s", width, height, bpp,
+                      allowed ? SDL_GetError() : "sides up to 8192 and depths 0, 8, 16, 24, 32");
     }
-    lua_pushboolean(L, SDL_SetVideoMode(width, height, bpp, flags) != nullptr);
+    lua_pushboolean(L, set);
     return 1;
 }
 
@@ -118,8 +137,10 @@ int pushEvent(lua_State* L) {
     return 0;
 }
 
+// Without an open mixer the mixer calls do nothing: allocating channels gives 0.
 int allocateChannels(lua_State* L) {
-    lua_pushinteger(L, Mix_AllocateChannels(ScriptArgs::numberArg(L, 1)));
+    const int count = ScriptArgs::numberArg(L, 1);
+    lua_pushinteger(L, MediaFunctions::audioOpen() ? Mix_AllocateChannels(count) : 0);
     return 1;
 }
 
@@ -131,16 +152,30 @@ int videoDriverName(lua_State* L) {
 }
 
 int volumeMusic(lua_State* L) {
-    Mix_VolumeMusic(ScriptArgs::checkInt(L, 1));
+    const int level = ScriptArgs::checkInt(L, 1);
+    if (MediaFunctions::audioOpen()) {
+        Mix_VolumeMusic(level);
+    }
     return 0;
 }
 
 int volume(lua_State* L) {
-    Mix_Volume(-1, ScriptArgs::checkInt(L, 1));
+    const int level = ScriptArgs::checkInt(L, 1);
+    if (MediaFunctions::audioOpen()) {
+        Mix_Volume(-1, level);
+    }
     return 0;
 }
 
 }  // namespace
+
+const char* MediaFunctions::videoFailure() {
+    return gVideoFailure;
+}
+
+bool MediaFunctions::audioOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
 
 void MediaFunctions::doFile(lua_State* L, const char* name) {
     lua_State* thread = lua_newthread(L);

@@ -20,16 +20,40 @@ extern "C" {
 
 namespace {
 
+constexpr std::size_t kErrorTextSize = 1024;
+
+// The text of the error value on top of L's stack, for a report line: a string or number as it
+// is; else, when callMeta allows it, the value's __tostring text; else "(error object is a
+// <type> value)". Never raises; leaves the stack as it was.
+void errorText(lua_State* L, bool callMeta, char (&out)[kErrorTextSize]) {
+    if (lua_isstring(L, -1)) {
+        std::snprintf(out, sizeof out, "%s", lua_tostring(L, -1));
+        return;
+    }
+    if (callMeta && luaL_getmetafield(L, -1, "__tostring")) {
+        lua_pushvalue(L, -2);
+        const bool called = lua_pcall(L, 1, 1, 0) == 0 && lua_isstring(L, -1);
+        if (called) {
+            std::snprintf(out, sizeof out, "%s", lua_tostring(L, -1));
+        }
+        lua_pop(L, 1);
+        if (called) {
+            return;
+        }
+    }
+    std::snprintf(out, sizeof out, "(error object is a %s value)", luaL_typename(L, -1));
+}
+
 // Fatal error path: an error raised outside every protected call. Shows the message, lets the
 // script have its say through _print and _error, and returns so that the interpreter ends the
 // process with status 1. _print and _error are called protected: a script without them (or
 // with failing ones) must not re-enter this handler.
 // The traceback, when there is one, goes to standard error only.
 int showFatalError(lua_State* L, const char* traceback) {
+    char text[kErrorTextSize];
+    errorText(L, true, text);
+    std::fprintf(stderr, "quelmarind: %s\n", text);
     const char* message = lua_tostring(L, -1);
-    if (message != nullptr) {
-        std::fprintf(stderr, "quelmarind: %s\n", message);
-    }
     if (traceback != nullptr && traceback[0] != '\0') {
         std::fprintf(stderr, "%s\n", traceback);
     }
@@ -286,9 +310,22 @@ int LuaState::getTickCount(lua_State* L) {
     return 1;
 }
 
+namespace {
+
+long gErrorsReported = 0;
+
+}  // namespace
+
+long LuaState::errorsReported() {
+    return gErrorsReported;
+}
+
 void LuaState::reportError(lua_State* L, lua_State* caller) {
-    const char* message = lua_tostring(L, -1);
-    std::fprintf(stderr, "quelmarind: %s\n", message ? message : "(error object is not a string)");
+    ++gErrorsReported;
+    // A coroutine that died keeps its stack for the traceback: nothing more runs on it.
+    char text[kErrorTextSize];
+    errorText(L, lua_status(L) == 0, text);
+    std::fprintf(stderr, "quelmarind: %s\n", text);
     if (caller != nullptr) {
         const std::string where = traceback(caller, 0);
         if (!where.empty()) {
@@ -301,12 +338,16 @@ void LuaState::reportThreadError(lua_State* thread) {
     reportError(thread, thread);
 }
 
-void LuaState::startThread(lua_State* thread) {
-    bool loaded = lua_isfunction(thread, -1);
-    int status = ScriptInterrupt::resume(thread, 0);
-    if (loaded && status != 0 && status != LUA_YIELD) {
-        reportThreadError(thread);
+bool LuaState::startThread(lua_State* thread) {
+    if (!lua_isfunction(thread, -1)) {
+        return false;
     }
+    int status = ScriptInterrupt::resume(thread, 0);
+    if (status != 0 && status != LUA_YIELD) {
+        reportThreadError(thread);
+        return false;
+    }
+    return true;
 }
 
 int LuaState::loadFile(lua_State* L, const char* path) {

@@ -31,9 +31,12 @@ class LuaState {
     static int loadFile(lua_State* L, const char* path);
 
     // Writes "quelmarind: <message>" to standard error for an error that scripts do not
-    // see, taking the message from the top of L's stack (left in place). With caller, the
-    // stack traceback of that thread follows (where a script file was asked for).
+    // see, taking the message from the top of L's stack (left in place; a value that is not a
+    // string gives its __tostring text, or "(error object is a <type> value)"). With caller,
+    // the stack traceback of that thread follows (where a script file was asked for).
     static void reportError(lua_State* L, lua_State* caller = nullptr);
+    // How many errors reportError has written since the program started.
+    static long errorsReported();
     // The same for a coroutine that has just died of an error: the message on its stack, then
     // the traceback of its stack, which the interpreter keeps until the thread is discarded.
     static void reportThreadError(lua_State* thread);
@@ -61,7 +64,8 @@ class LuaState {
 
     // Starts a thread whose chunk was just loaded onto it: resumes it with no arguments.
     // A runtime error ends it and is reported; a load failure was reported by the loader.
-    static void startThread(lua_State* thread);
+    // Returns false for either: whether the thread ran to its first yield or its end.
+    static bool startThread(lua_State* thread);
 
   private:
     LuaState(lua_State* state, bool owned) : mState(state), mOwned(owned) {}

@@ -431,3 +431,54 @@ TEST_F(DemoGameTest, DamagedSaveStartsFromDefaultsAndIsKeptUntilANewSaveSucceeds
 }
 
 }  // namespace
+
+// Start-ups that cannot give the player a screen end with status 1 and say why, never with a
+// signal and never by running on behind the loading picture: a display that will not open
+// (forced through SDL's environment: the X11 driver and a display with no server), for the
+// game as shipped and for one that ignores the failed video mode and goes on loading its
+// sheets, fonts and sounds; and broken assets that fail the game script's start-up.
+TEST_F(DemoGameTest, StartUpsThatCannotShowTheGameEndWithStatusOneAndTheReason) {
+    std::ifstream in(std::string(QMD_DEMO_DIR) + "/sc/game.sc", std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    const std::string check = "if not S_SetVideoMode(240, 320, 16, 0) then";
+    const std::size_t checkAt = shipped.str().find(check);
+    ASSERT_NE(checkAt, std::string::npos);
+    const std::size_t checkEnd = shipped.str().find("\nend\n", checkAt);
+    ASSERT_NE(checkEnd, std::string::npos);
+    std::string unchecked = shipped.str();
+    unchecked.replace(checkAt, checkEnd + 5 - checkAt, "S_SetVideoMode(240, 320, 16, 0)\n");
+
+    const std::string noDisplay = "SDL_VIDEODRIVER=x11 DISPLAY=:987 ";
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string gameScript;  // empty: as shipped
+        std::string brokenFile;  // emptied before the run
+        std::string message;
+    } const cases[] = {
+        {"no display", noDisplay, "", "",
+         "quelmarind: the video mode 240x320x16 could not be set: "},
+        {"no display, unchecked", noDisplay, unchecked, "",
+         "quelmarind: the video mode 240x320x16 could not be set: "},
+        {"unreadable font picture", "", "", "img/font/font.png", "failed during start-up"},
+        {"empty sheet file", "", "", "xml/ui.xml", "cannot load xml/ui.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mApp.writeScript("game.sc", c.gameScript.empty() ? shipped.str() : c.gameScript);
+        const std::string saved = c.brokenFile.empty() ? "" : mApp.readFile(c.brokenFile);
+        if (!c.brokenFile.empty()) {
+            mApp.writeFile(c.brokenFile, "");
+        }
+        // No frame limit: a run that went on would only end at the timeout (status 124).
+        TestApp::Result r = mApp.runCommand(
+            c.environment + "timeout 60 '" + QMD_QUELMARIND_PATH + "' " +
+            (c.environment.empty() ? "--headless --virtual-clock " : "") + "'" + mApp.dir() + "'");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (!c.brokenFile.empty()) {
+            mApp.writeFile(c.brokenFile, saved);
+        }
+    }
+}

@@ -64,7 +64,7 @@ TEST(ErrorTraceback, RequiredModuleAndTheGameScriptInOneTraceback) {
                                    "local helper = require('helper')\n"  // 4
                                    "helper.explode(nil)\n");             // 5
     TestApp::Result r = runIn(app, "--frames 2");
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << "an error in the start-up ends the run";
     EXPECT_TRUE(contains(r.err,
                          "quelmarind: modules/helper.lua:3: attempt to index local 'x' "
                          "(a nil value)\n"

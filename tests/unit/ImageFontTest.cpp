@@ -81,32 +81,46 @@ TEST_F(ImageFontTest, GlyphScanOfAFiveCharacterFont) {
     EXPECT_EQ(font.getWidth("\xC3\xBC"), 8);
 }
 
+// A font loaded before there is a video mode keeps its image and converts it at the first
+// glyph drawn: it draws the same as one loaded afterwards.
 TEST_F(ImageFontTest, DrawsGlyphByGlyphInTheImageColours) {
-    ImageFont font;
-    font.LoadFont(fivePath(), kGlyphs);
-    // The widget at (10, 20); the text at (2, 3) in it, so from (12, 23) on the screen.
-    SDL_Surface* expected = snapshot();
-    fillRect(expected, 12, 23, 4, 6, kRed);         // a
-    fillRect(expected, 20, 23, 3, 6, kGreen);       // b (after the transparent space)
-    fillRect(expected, 23, 23, 1, 6, kWhite);       // !
-    fillRect(expected, 24, 23, 2, 6, kBlue);        // c
-    fillRect(expected, 26, 24, 3, 4, kSeparator);   // z: the library's outline for a missing
-    fillRect(expected, 27, 25, 1, 2, kBackground);  // glyph, in the graphics' colour
-
-    for (bool coloured : {false, true}) {
-        clearScreen();
-        beginWidget(10, 20, 100, 40);
-        mGraphics.setColor(gcn::Color(255, 255, 0));
-        if (coloured) {
-            // The colour is ignored: glyphs keep the image's colours.
-            font.drawString(&mGraphics, "a b!cz", 2, 3, gcn::Color(0, 255, 255));
+    for (const bool loadedBeforeVideo : {false, true}) {
+        ImageFont font;
+        if (loadedBeforeVideo) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            font.LoadFont(fivePath(), kGlyphs);
+            mScreen = startVideo(kWidth, kHeight, 16);
+            ASSERT_NE(mScreen, nullptr) << SDL_GetError();
+            mGraphics.setTarget(mScreen);
         } else {
-            font.drawString(&mGraphics, "a b!cz", 2, 3);
+            font.LoadFont(fivePath(), kGlyphs);
         }
-        endWidget();
-        EXPECT_EQ(firstDifference(mScreen, expected), "") << (coloured ? "coloured" : "plain");
+        // The widget at (10, 20); the text at (2, 3) in it, so from (12, 23) on the screen.
+        clearScreen();
+        SDL_Surface* expected = snapshot();
+        fillRect(expected, 12, 23, 4, 6, kRed);         // a
+        fillRect(expected, 20, 23, 3, 6, kGreen);       // b (after the transparent space)
+        fillRect(expected, 23, 23, 1, 6, kWhite);       // !
+        fillRect(expected, 24, 23, 2, 6, kBlue);        // c
+        fillRect(expected, 26, 24, 3, 4, kSeparator);   // z: the library's outline for a
+        fillRect(expected, 27, 25, 1, 2, kBackground);  // missing glyph, in the graphics' colour
+
+        for (bool coloured : {false, true}) {
+            clearScreen();
+            beginWidget(10, 20, 100, 40);
+            mGraphics.setColor(gcn::Color(255, 255, 0));
+            if (coloured) {
+                // The colour is ignored: glyphs keep the image's colours.
+                font.drawString(&mGraphics, "a b!cz", 2, 3, gcn::Color(0, 255, 255));
+            } else {
+                font.drawString(&mGraphics, "a b!cz", 2, 3);
+            }
+            endWidget();
+            EXPECT_EQ(firstDifference(mScreen, expected), "")
+                << (coloured ? "coloured" : "plain") << (loadedBeforeVideo ? ", early" : "");
+        }
+        SDL_FreeSurface(expected);
     }
-    SDL_FreeSurface(expected);
 }
 
 TEST_F(ImageFontTest, EveryByteValueAsAGlyph) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "TempDir.h"
 #include "platform/AppPaths.h"
@@ -265,4 +266,57 @@ TEST_F(SpritePictureTest, OpaquePicturesDropTheirAlphaAndDrawTheSame) {
     ASSERT_TRUE(seeThrough.loadFile(writePng("a.png").c_str(), true, false, true));
     EXPECT_FALSE(seeThrough.dropOpaqueAlpha());
     EXPECT_NE(seeThrough.surface()->format->Amask, 0u);
+}
+
+// A picture loaded before there is a video mode keeps its pixels, with its key and the
+// dropping of its alpha waiting for the conversion: once a mode is set it draws exactly what a
+// picture loaded afterwards draws, at 16 and 32 bits.
+TEST_F(SpritePictureTest, PicturesLoadedBeforeTheVideoModeDrawTheSameAfterIt) {
+    const std::string seeThrough = writePng("a.png");
+    const std::string opaque = writeBmp("o.bmp");
+    for (const int depth : {16, 32}) {
+        for (const bool alpha : {false, true}) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ASSERT_EQ(SDL_GetVideoSurface(), nullptr);
+            SpritePicture early;
+            ASSERT_TRUE(early.loadFile(seeThrough.c_str(), true, false, alpha));
+            early.setColorKey(kMagenta);
+            SpritePicture earlyOpaque;
+            ASSERT_TRUE(earlyOpaque.loadFile(opaque.c_str(), true, false, true));
+            EXPECT_FALSE(earlyOpaque.dropOpaqueAlpha()) << "waits for the video mode";
+            int w = 0;
+            int h = 0;
+            early.getSize(w, h);
+            EXPECT_EQ(w, 4);
+            EXPECT_EQ(h, 2);
+
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+            mScreen = SDL_SetVideoMode(32, 32, depth, SDL_SWSURFACE);
+            ASSERT_NE(mScreen, nullptr);
+            SpritePicture late;
+            ASSERT_TRUE(late.loadFile(seeThrough.c_str(), true, false, alpha));
+            late.setColorKey(kMagenta);
+            SpritePicture lateOpaque;
+            ASSERT_TRUE(lateOpaque.loadFile(opaque.c_str(), true, false, true));
+            ASSERT_TRUE(lateOpaque.dropOpaqueAlpha());
+
+            const std::pair<const SpritePicture*, const SpritePicture*> pairs[] = {
+                {&early, &late}, {&earlyOpaque, &lateOpaque}};
+            for (const auto& [before, after] : pairs) {
+                EXPECT_EQ(before->surface()->format->BitsPerPixel,
+                          after->surface()->format->BitsPerPixel);
+                EXPECT_EQ(before->surface()->format->Amask, after->surface()->format->Amask);
+                EXPECT_EQ(before->surface()->flags & SDL_SRCCOLORKEY,
+                          after->surface()->flags & SDL_SRCCOLORKEY);
+                draw(*after, 0x102030);
+                const std::string expected(static_cast<const char*>(mScreen->pixels),
+                                           mScreen->pitch * mScreen->h);
+                draw(*before, 0x102030);
+                EXPECT_EQ(std::string(static_cast<const char*>(mScreen->pixels),
+                                      mScreen->pitch * mScreen->h),
+                          expected)
+                    << depth << " bits, alpha " << alpha;
+            }
+        }
+    }
 }

@@ -556,3 +556,45 @@ TEST_F(SpriteSheetTest, HostileSheetsLoadAndDrawWithoutHarm) {
         manager.reloadImageMemory();
     }
 }
+
+// A sheet loaded before there is a video mode keeps its pictures as loaded; after the mode is
+// set its sprites draw exactly as those of a sheet loaded then, key colour and zoom included.
+TEST_F(SpriteSheetTest, SheetsLoadedBeforeTheVideoModeDrawTheSameAfterIt) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SpriteManager early;
+    ASSERT_TRUE(early.loadXml("sheet.xml", true));
+    mScreen = startVideo(32, 32, 16);
+    ASSERT_NE(mScreen, nullptr) << SDL_GetError();
+    SpriteManager late;
+    ASSERT_TRUE(late.loadXml("sheet.xml", true));
+
+    struct Shown {
+        const char* sprite;
+        const char* action;
+        int zoom;    // 0: none
+        bool still;  // one frame shown instead of played
+    } const shown[] = {
+        {"hero", "walk", 0, false}, {"hero", "still", 24, false}, {"hero", "walk", 0, true}};
+    for (const Shown& s : shown) {
+        SDL_Surface* drawn[2] = {nullptr, nullptr};
+        SpriteManager* managers[2] = {&late, &early};
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<SpriteInstance> sprite(SpriteInstance::create(managers[i], s.sprite));
+            ASSERT_NE(sprite, nullptr) << s.sprite;
+            if (s.zoom > 0) {
+                sprite->setZoomSize(s.zoom, s.zoom);
+            }
+            if (s.still) {
+                ASSERT_TRUE(sprite->showFrame(s.action, 1)) << s.action;
+            } else {
+                ASSERT_TRUE(sprite->playAction(s.action, -1, true)) << s.action;
+            }
+            fillRect(mScreen, 0, 0, 32, 32, 0x203040);
+            sprite->draw(mScreen);
+            drawn[i] = copySurface(mScreen);
+        }
+        EXPECT_EQ(firstDifference(drawn[1], drawn[0]), "") << s.action << " " << s.zoom;
+        SDL_FreeSurface(drawn[0]);
+        SDL_FreeSurface(drawn[1]);
+    }
+}
