@@ -3,12 +3,18 @@
 #include <cstring>
 #include <string_view>
 
-#include "script/host/ScriptScheduler.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
 #include "sprites/SpritePicture.h"
 #include "widgets/ScreenGraphics.h"
+#include "widgets/SpriteEventSink.h"
+
+namespace {
+
+SpriteEventSink* gSpriteEventSink = nullptr;
+
+}  // namespace
 
 SpriteHolder::SpriteHolder() = default;
 
@@ -16,9 +22,13 @@ SpriteHolder::~SpriteHolder() {
     cleanSprite();
 }
 
+void SpriteHolder::setEventSink(SpriteEventSink* sink) {
+    gSpriteEventSink = sink;
+}
+
 void SpriteHolder::signalActionEvent() {
-    if (mActionEventName[0] != '\0' && gScheduler != nullptr) {
-        gScheduler->setEvent(std::string_view(mActionEventName, mActionEventLength), true);
+    if (mActionEventName[0] != '\0' && gSpriteEventSink != nullptr) {
+        gSpriteEventSink->signal(std::string_view(mActionEventName, mActionEventLength));
     }
 }
 
@@ -89,24 +99,16 @@ void SpriteHolder::drawAt(gcn::Graphics* graphics, int x, int y) {
     mSprite->draw(screen->getTarget());
 }
 
-bool SpriteHolder::createActionEvent(const char* name, std::size_t length, lua_State* owner) {
-    if (name == nullptr || gScheduler == nullptr ||
-        !gScheduler->createEvent(std::string_view(name, length), owner)) {
-        return false;
+void SpriteHolder::bindActionEvent(const char* name, std::size_t length) {
+    if (length >= kEventNameSize) {
+        return;
     }
-    // The scheduler refuses names that would not fit.
     std::memcpy(mActionEventName, name, length);
     mActionEventName[length] = '\0';
     mActionEventLength = length;
-    return true;
 }
 
-bool SpriteHolder::deleteActionEvent(const char* name, std::size_t length) {
-    if (name == nullptr || gScheduler == nullptr) {
-        return false;
-    }
-    const bool deleted = gScheduler->deleteEvent(std::string_view(name, length));
+void SpriteHolder::unbindActionEvent() {
     mActionEventName[0] = '\0';
     mActionEventLength = 0;
-    return deleted;
 }

@@ -6,9 +6,9 @@
 namespace gcn {
 class Graphics;
 }
+class SpriteEventSink;
 class SpriteInstance;
 class SpriteManager;
-struct lua_State;
 
 // The sprite of a widget: a secondary base of every widget class that shows a sprite. It
 // owns one SpriteInstance (or none) and the name of a script event bound to the widget. The
@@ -25,7 +25,8 @@ class SpriteHolder {
     SpriteHolder(const SpriteHolder&) = delete;
     SpriteHolder& operator=(const SpriteHolder&) = delete;
 
-    // Sets the bound script event, if any, to signalled. Nothing in the engine calls it.
+    // Signals the bound script event, if any, through the event sink. Nothing in the engine
+    // calls it.
     virtual void signalActionEvent();
     // The sprite's opacity (not clamped), size, and rotation; each does nothing without a
     // sprite. The angle reads 0 without one.
@@ -49,12 +50,13 @@ class SpriteHolder {
     // graphics is not a ScreenGraphics.
     void drawAt(gcn::Graphics* graphics, int x, int y);
 
-    // Binds the holder to a new scheduler event of that name owned by the script thread
-    // owner; false when there is no scheduler or the event cannot be created.
-    bool createActionEvent(const char* name, std::size_t length, lua_State* owner);
-    // Deletes the scheduler event of that name (true when it existed) and unbinds the holder;
-    // false without a scheduler, and then the binding stays.
-    bool deleteActionEvent(const char* name, std::size_t length);
+    // Binds the holder to the event of that name (length bytes, below kEventNameSize; the
+    // script-facing layer creates the event itself), or unbinds it.
+    void bindActionEvent(const char* name, std::size_t length);
+    void unbindActionEvent();
+
+    // Where every holder signals its bound event.
+    static void setEventSink(SpriteEventSink* sink);
 
     SpriteInstance* sprite() const { return mSprite; }
     const char* actionEventName() const { return mActionEventName; }

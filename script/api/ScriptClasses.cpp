@@ -5,6 +5,7 @@
 #include "game/FindDiffContainer.h"
 #include "game/FindDiffPic.h"
 #include "script/api/BoundClasses.h"
+#include "script/api/SchedulerEventSink.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
 #include "widgets/ImageFont.h"
@@ -13,6 +14,7 @@
 #include "widgets/ScoreLabel.h"
 #include "widgets/SpriteButton.h"
 #include "widgets/SpriteContain.h"
+#include "widgets/SpriteHolder.h"
 #include "widgets/SpriteIcon.h"
 #include "widgets/SpriteProcess.h"
 #include "widgets/SpriteSlider.h"
@@ -43,6 +45,7 @@ void ScriptClasses::registerPlatformClasses(lua_State* L) {
 
 // By registerFrameFunctions, between SetEnableFPS and init_gui.
 void ScriptClasses::registerFrameClasses(lua_State* L) {
+    SpriteHolder::setEventSink(&SchedulerEventSink::instance());
     ScriptBinding<SpriteManager>::registerClass(L);
     ScriptBinding<Container>::registerClass(L);
     ScriptBinding<SpriteIcon>::registerClass(L);

@@ -1,7 +1,10 @@
 #include "script/api/SpriteHolderRows.h"
 
+#include <string_view>
+
 #include "script/api/BoundClasses.h"
 #include "script/binding/ScriptArgs.h"
+#include "script/host/ScriptScheduler.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/SpriteHolder.h"
 
@@ -30,17 +33,32 @@ int SpriteHolderRows::ShowAction(SpriteHolder& holder, lua_State* L) {
     return 0;
 }
 
+// Deletes the scheduler event of that name (true when it existed) and unbinds the holder;
+// false without a name or a scheduler, and then the binding stays.
 int SpriteHolderRows::DelActionEvent(SpriteHolder& holder, lua_State* L) {
     std::size_t length = 0;
     const char* name = lua_isstring(L, 1) ? lua_tolstring(L, 1, &length) : nullptr;
-    lua_pushboolean(L, holder.deleteActionEvent(name, length));
+    bool deleted = false;
+    if (name != nullptr && gScheduler != nullptr) {
+        deleted = gScheduler->deleteEvent(std::string_view(name, length));
+        holder.unbindActionEvent();
+    }
+    lua_pushboolean(L, deleted);
     return 1;
 }
 
+// Binds the holder to a new scheduler event of that name owned by the calling coroutine; false
+// when there is no scheduler or the scheduler refuses the event (an existing name, a name too
+// long to keep).
 int SpriteHolderRows::CreateActionEvent(SpriteHolder& holder, lua_State* L) {
     std::size_t length = 0;
     const char* name = lua_isstring(L, 1) ? lua_tolstring(L, 1, &length) : nullptr;
-    lua_pushboolean(L, holder.createActionEvent(name, length, L));
+    const bool created = name != nullptr && gScheduler != nullptr &&
+                         gScheduler->createEvent(std::string_view(name, length), L);
+    if (created) {
+        holder.bindActionEvent(name, length);
+    }
+    lua_pushboolean(L, created);
     return 1;
 }
 
