@@ -70,14 +70,14 @@ int sdlQuit(lua_State*) {
 }
 
 int setCaption(lua_State* L) {
-    const char* title = luaL_checkstring(L, 1);
-    const char* icon = luaL_checkstring(L, 2);
+    const char* title = ScriptArgs::checkString(L, 1);
+    const char* icon = ScriptArgs::checkString(L, 2);
     SDL_WM_SetCaption(title, icon);
     return 0;
 }
 
 int luaDoFile(lua_State* L) {
-    MediaFunctions::doFile(L, luaL_checkstring(L, 1));
+    MediaFunctions::doFile(L, ScriptArgs::checkString(L, 1));
     return 0;
 }
 
@@ -145,7 +145,7 @@ int allocateChannels(lua_State* L) {
 }
 
 int videoDriverName(lua_State* L) {
-    luaL_checkstring(L, 1);
+    ScriptArgs::checkString(L, 1);
     char name[256];
     SDL_VideoDriverName(name, sizeof name);
     return 0;

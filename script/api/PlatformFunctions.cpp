@@ -35,7 +35,7 @@ void pushPath(lua_State* L, const char (&path)[kPathSize], bool fits) {
 
 // QMD_GetPathWithFileName(name): the application directory, a separator and name.
 int getPathWithFileName(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
+    const char* name = ScriptArgs::checkString(L, 1);
     char path[kPathSize];
     bool fits = makeDataPath(path, name);
     pushPath(L, path, fits);
@@ -58,8 +58,8 @@ int getScreenSize(lua_State* L) {
 
 // CopyFile(source, destination) -> boolean
 int copyFile(lua_State* L) {
-    const char* source = luaL_checkstring(L, 1);
-    const char* destination = luaL_checkstring(L, 2);
+    const char* source = ScriptArgs::checkString(L, 1);
+    const char* destination = ScriptArgs::checkString(L, 2);
     bool copied = Platform::copyFile(source, destination);
     lua_pushboolean(L, copied);
     return 1;

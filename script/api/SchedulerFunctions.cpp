@@ -7,6 +7,7 @@ extern "C" {
 #include <string_view>
 
 #include "script/binding/ScriptArgs.h"
+#include "script/binding/ScriptError.h"
 #include "script/host/ScriptScheduler.h"
 
 namespace {
@@ -30,8 +31,7 @@ int luaSleep(lua_State* L) {
     if (lua_pushthread(L) == 1) {
         // The main thread has no resumer to yield to; the interpreter's own message.
         lua_pop(L, 1);
-        lua_pushliteral(L, "attempt to yield across metamethod/C-call boundary");
-        return lua_error(L);
+        throw ScriptError::plain("attempt to yield across metamethod/C-call boundary");
     }
     if (gScheduler == nullptr) {
         lua_pop(L, 1);
@@ -41,7 +41,7 @@ int luaSleep(lua_State* L) {
     Uint32 wake = gScheduler->now() + static_cast<Uint32>(milliseconds > 0 ? milliseconds : 0);
     if (!gScheduler->addSleeper(L, ref, wake)) {
         luaL_unref(L, LUA_REGISTRYINDEX, ref);
-        return luaL_error(L, "not enough memory");
+        throw ScriptError("not enough memory");
     }
     return lua_yield(L, 0);
 }
@@ -53,7 +53,7 @@ int luaSetTimer(lua_State* L) {
         return 1;
     }
     std::size_t length = 0;
-    const char* name = luaL_checklstring(L, 1, &length);
+    const char* name = ScriptArgs::checkString(L, 1, &length);
     int32_t interval = ScriptArgs::checkInt(L, 2);
     bool set =
         gScheduler != nullptr && gScheduler->setTimer(std::string_view(name, length), interval);
@@ -67,7 +67,7 @@ int luaKillTimer(lua_State* L) {
         return 0;
     }
     std::size_t length = 0;
-    const char* name = luaL_checklstring(L, 1, &length);
+    const char* name = ScriptArgs::checkString(L, 1, &length);
     if (gScheduler != nullptr) {
         gScheduler->killTimer(std::string_view(name, length));
     }

@@ -8,8 +8,6 @@
 #include "sprites/SpriteManager.h"
 #include "widgets/SpriteHolder.h"
 
-// Arguments are read and checked first; nothing below raises while a C++ object is alive.
-
 int SpriteHolderRows::SetZoom(SpriteHolder& holder, lua_State* L) {
     const int32_t width = ScriptArgs::checkInt(L, 1);
     const int32_t height = ScriptArgs::checkInt(L, 2);

@@ -46,8 +46,6 @@ inline const MethodEntry<Class> kLabelRows[] = {
             }),
     QMD_ROW(Class, "setCaption",
             [](Class* label, lua_State* L) {
-                // Checked before the string is built: a script error unwinds with longjmp.
-                ScriptArgs::checkString(L, 1);
                 setLabelCaption(label, checkedText(L));
                 return 0;
             }),

@@ -3,9 +3,11 @@
 extern "C" {
 #include <lauxlib.h>
 }
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Truncate.h"
+#include "script/binding/ScriptError.h"
 
 int32_t ScriptArgs::truncate(lua_Number value) {
     return truncateToInt32(value);
@@ -47,20 +49,23 @@ const char* ScriptArgs::checkString(lua_State* L, int index, std::size_t* length
 }
 
 int ScriptArgs::argError(lua_State* L, int index, const char* message) {
+    // The interpreter's own wording (luaL_argerror). A bound method's arguments count from
+    // after the receiver, which is no longer on the stack, so index needs no adjustment.
+    char text[ScriptError::kMessageSize];
     lua_Debug ar;
     if (lua_getstack(L, 0, &ar) == 0) {
-        return luaL_argerror(L, index, message);
+        std::snprintf(text, sizeof text, "bad argument #%d (%s)", index, message);
+        throw ScriptError(text);
     }
     lua_getinfo(L, "n", &ar);
-    if (ar.namewhat == nullptr || std::strcmp(ar.namewhat, "method") != 0) {
-        return luaL_argerror(L, index, message);
-    }
-    return luaL_error(L, "bad argument #%d to '%s' (%s)", index, ar.name != nullptr ? ar.name : "?",
-                      message);
+    std::snprintf(text, sizeof text, "bad argument #%d to '%s' (%s)", index,
+                  ar.name != nullptr ? ar.name : "?", message);
+    throw ScriptError(text);
 }
 
 int ScriptArgs::typeError(lua_State* L, int index, const char* expected) {
-    const char* message =
-        lua_pushfstring(L, "%s expected, got %s", expected, luaL_typename(L, index));
-    return argError(L, index, message);
+    char message[ScriptError::kMessageSize];
+    std::snprintf(message, sizeof message, "%s expected, got %s", expected,
+                  luaL_typename(L, index));
+    argError(L, index, message);
 }

@@ -10,11 +10,12 @@ extern "C" {
 // 32-bit integers by truncation toward zero; values outside the 32-bit range saturate and NaN
 // reads as 0.
 //
-// The checks raise the interpreter's standard argument errors. In a bound method the receiver
-// is gone from the stack before the row runs, so index 1 is the first argument after it and
-// the errors count from there ("bad argument #1 to 'getSpriteSize' (string expected, got
-// table)"), where the interpreter's own checks would blame the receiver ("calling ... on bad
-// self").
+// The checks fail with the interpreter's standard argument errors, thrown as ScriptError: they
+// are only used under a bound call (a bound method, a constructor, a guarded function), whose
+// wrapper raises the error once the C++ frames are gone. In a bound method the receiver is gone
+// from the stack before the row runs, so index 1 is the first argument after it and the errors
+// count from there ("bad argument #1 to 'getSpriteSize' (string expected, got table)"), where
+// the interpreter's own checks would blame the receiver ("calling ... on bad self").
 class ScriptArgs {
   public:
     static int32_t truncate(lua_Number value);
@@ -28,8 +29,8 @@ class ScriptArgs {
     static lua_Number optNumber(lua_State* L, int index, lua_Number fallback);
     static const char* checkString(lua_State* L, int index, std::size_t* length = nullptr);
 
-    // "bad argument #index to '<function>' (message)", counted as described above.
-    static int argError(lua_State* L, int index, const char* message);
+    // Throws "bad argument #index to '<function>' (message)", counted as described above.
+    [[noreturn]] static int argError(lua_State* L, int index, const char* message);
     // argError with "<expected> expected, got <type of the value>".
-    static int typeError(lua_State* L, int index, const char* expected);
+    [[noreturn]] static int typeError(lua_State* L, int index, const char* expected);
 };

@@ -39,9 +39,9 @@ struct ScriptClass;
 // the scripts still own. Engine classes deriving from ScriptLink are told apart from their
 // script values when the engine deletes them first.
 //
-// A script error unwinds with longjmp: construct and the rows read and check their arguments
-// before they build anything with a destructor. C++ exceptions thrown by construct or by a
-// row become script errors with their message.
+// construct and the rows report script errors by throwing (ScriptError, from the argument
+// readers too): every C++ exception thrown by them becomes a script error with its message,
+// raised once the C++ frames have unwound, so rows may hold objects with destructors freely.
 template <class T>
 class ScriptBinding : public ScriptBindingBase {
   public:

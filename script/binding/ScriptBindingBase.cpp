@@ -12,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/ScriptLink.h"
+#include "script/binding/ScriptError.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::vector<PendingDelete> gPendingDeletes;
 // The message of the C++ exception being turned into a script error. Everything runs on one
 // thread and nothing runs between noting and raising.
 char gExceptionMessage[ScriptBindingBase::kMessageSize];
+bool gExceptionPositioned = true;
 
 // The first error of a script callback made inside a bound call, waiting to be raised by it.
 std::string gKeptError;
@@ -284,8 +286,12 @@ int ScriptBindingBase::describeObject(lua_State* L, const BoundClass& cls) {
 
 void ScriptBindingBase::noteException() {
     const std::size_t size = sizeof gExceptionMessage;
+    gExceptionPositioned = true;
     try {
         throw;
+    } catch (const ScriptError& e) {
+        std::snprintf(gExceptionMessage, size, "%s", e.what());
+        gExceptionPositioned = e.positioned();
     } catch (const gcn::Exception& e) {
         std::snprintf(gExceptionMessage, size, "%s", e.getMessage().c_str());
     } catch (const std::exception& e) {
@@ -296,6 +302,10 @@ void ScriptBindingBase::noteException() {
 }
 
 void ScriptBindingBase::raiseNotedException(lua_State* L) {
+    if (!gExceptionPositioned) {
+        lua_pushstring(L, gExceptionMessage);
+        lua_error(L);
+    }
     luaL_error(L, "%s", gExceptionMessage);
     // luaL_error does not return.
     std::terminate();

@@ -57,14 +57,14 @@ class ScriptBindingBase {
     // Raises the kept error, if any, as a script error on L.
     static void raiseKeptError(lua_State* L);
 
-    // Called inside a catch block: keeps a copy of the caught exception's message (the GUI
-    // library's message, what() of a standard exception, or a fixed text for anything else),
-    // at most kMessageSize - 1 bytes, so that the catch block can be left before the error is
-    // raised.
+    // Called inside a catch block: keeps a copy of the caught exception's message (a
+    // ScriptError's, the GUI library's message, what() of a standard exception, or a fixed
+    // text for anything else), at most kMessageSize - 1 bytes, so that the catch block can be
+    // left before the error is raised.
     static void noteException();
 
     // Raises the message kept by noteException as a script error, with the caller's position
-    // in front as luaL_error gives it.
+    // in front as luaL_error gives it (a plain ScriptError's message alone).
     [[noreturn]] static void raiseNotedException(lua_State* L);
 
     // While the GUI works (the frame loop's logic and drawing), objects the collector frees
