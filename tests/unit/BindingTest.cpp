@@ -314,6 +314,11 @@ TEST_F(Binding, CppExceptionsInMethodsBecomeScriptErrors) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.code), at(c.code, c.message));
     }
+    // An argument check that fails under objects with destructors unwinds them first.
+    gTestLog.clear();
+    EXPECT_EQ(run("w:fail('unwind')"),
+              at("w:fail('unwind')", "bad argument #2 to 'fail' (number expected, got no value)"));
+    EXPECT_EQ(gTestLog, std::vector<std::string>{"unwound"});
     // Called by pcall itself, no position comes first.
     EXPECT_EQ(run("local ok, e = pcall(w.fail, w, 'gcn'); assert(not ok and e == 'no such thing')"),
               "");

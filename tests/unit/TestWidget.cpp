@@ -1,4 +1,5 @@
 #include "TestWidget.h"
+#include "script/binding/ScriptArgs.h"
 #include "script/binding/ScriptBinding.h"
 
 extern "C" {
@@ -135,6 +136,15 @@ int TestWidget::fail(lua_State* L) {
     }
     if (std::strcmp(kind, "other") == 0) {
         throw 42;
+    }
+    if (std::strcmp(kind, "unwind") == 0) {
+        // A failed argument check with objects alive: their destructors run before the error
+        // reaches the script (and the string is freed: no leak under the sanitizers).
+        struct Logged {
+            ~Logged() { gTestLog.push_back("unwound"); }
+        } logged;
+        const std::string held(100, 'h');
+        return ScriptArgs::checkInt(L, 2) + static_cast<int>(held.size());
     }
     return luaL_error(L, "script failure %d", 7);
 }
