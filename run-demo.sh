@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
-cmake -S . -B build >/dev/null
-cmake --build build -j2 --target quelmarind qmd-pack demo-game
+cmake --preset default >/dev/null
+cmake --build --preset default --target quelmarind qmd-pack demo-game
 
 # A window only when the display really opens: the program itself tries it (a stale DISPLAY,
 # or a server that refuses the connection, gives the headless run instead). SDL's X11 driver is

@@ -90,8 +90,7 @@ if [ -n "$host_build" ] && [ -x "$host_build/qmd-pack" ] && [ -x "$host_build/qu
 else
     echo "no host build with quelmarind and qmd-pack in '$host_build': the cross-format test is skipped"
 fi
-cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armhf-toolchain.cmake" \
-    -DQMD_ARMHF_SYSROOT="$sysroot" -DQMD_BUILD_BENCH=OFF "${host_args[@]}"
+(cd "$src" && cmake --preset armhf -B "$build" -DQMD_ARMHF_SYSROOT="$sysroot" "${host_args[@]}")
 cmake --build "$build" -j2
 
 if [ "$run_tests" = 1 ]; then
