@@ -8,6 +8,10 @@ extern "C" {
 #include <guichan/keylistener.hpp>
 #include <guichan/mouselistener.hpp>
 
+namespace gcn {
+class Widget;
+}
+
 // The frame as the GUI's action, key, mouse and focus listener: each listener operation calls
 // a global script callback (OnAction, OnKeyAction, OnMousePress, ...) with the event's data.
 // The key listener is the first base, so the bridge's address, the frame's and its key
@@ -42,7 +46,8 @@ class ListenerBridge : public gcn::KeyListener,
     void focusGained(const gcn::Event& event) override;
     void focusLost(const gcn::Event& event) override;
 
-    // One callback: the global's name and up to four arguments.
+    // One callback: the global's name, up to four arguments and, for the message when the
+    // script does not define the global, what happened ("action") and to which widget.
     struct Argument {
         enum class Kind { kString, kInteger, kBoolean } mKind;
         const char* mText;
@@ -52,13 +57,19 @@ class ListenerBridge : public gcn::KeyListener,
         const char* mName;
         int mCount;
         Argument mArguments[4];
+        const char* mEvent = nullptr;
+        const gcn::Widget* mSource = nullptr;
     };
     // Makes the call on L, protected from the global's lookup on, with the failure rule above.
     static void callScript(lua_State* L, const Callback& callback);
 
   private:
     static int runCallback(lua_State* L);
-    void callMouseCallback(const char* name, gcn::MouseEvent& event);
+    void keyCallback(gcn::KeyEvent& event, int pressed);
+    void callMouseCallback(const char* name, const char* what, gcn::MouseEvent& event);
+
+    // The widget of the key event being handed to onKeyAction, for its messages.
+    const gcn::Widget* mKeySource = nullptr;
 };
 
 // The frame's bridge, while there is one.

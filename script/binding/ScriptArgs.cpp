@@ -64,8 +64,17 @@ int ScriptArgs::argError(lua_State* L, int index, const char* message) {
 }
 
 int ScriptArgs::typeError(lua_State* L, int index, const char* expected) {
+    // A value whose metatable names its type (the dialect's wide strings) is called by that
+    // name, as type() calls it.
+    char got[64];
+    std::snprintf(got, sizeof got, "%s", luaL_typename(L, index));
+    if (luaL_getmetafield(L, index, "__name")) {
+        if (lua_type(L, -1) == LUA_TSTRING) {
+            std::snprintf(got, sizeof got, "%s", lua_tostring(L, -1));
+        }
+        lua_pop(L, 1);
+    }
     char message[ScriptError::kMessageSize];
-    std::snprintf(message, sizeof message, "%s expected, got %s", expected,
-                  luaL_typename(L, index));
+    std::snprintf(message, sizeof message, "%s expected, got %s", expected, got);
     argError(L, index, message);
 }

@@ -1067,6 +1067,9 @@ int WideString::open(lua_State* L) {
     lua_setfield(L, -2, "__le");
     lua_pushcfunction(L, metaToString);
     lua_setfield(L, -2, "__tostring");
+    // The type's name for argument errors ("string expected, got wstring"), as type() says.
+    lua_pushliteral(L, "wstring");
+    lua_setfield(L, -2, "__name");
     lua_rawset(L, LUA_REGISTRYINDEX);
 
     lua_pushcfunction(L, toWide);

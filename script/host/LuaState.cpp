@@ -355,17 +355,19 @@ int LuaState::loadFile(lua_State* L, const char* path) {
     int nameIndex = lua_gettop(L);
     const char* failedStep;
     int status;
+    int error = 0;
     {
         const unsigned char key = ScriptScramble::defaultKey();
         std::string text;
-        int error = 0;
         failedStep = ScriptFileReader::read(path, '9', &key, text, &error);
         status = failedStep
                      ? LUA_ERRFILE
                      : ScriptDialect::load(L, text.data(), text.size(), lua_tostring(L, nameIndex));
     }
     if (failedStep != nullptr) {
-        lua_pushfstring(L, "cannot %s %s: %s", failedStep, path, "(unsupported)");
+        // The system's reason ("No such file or directory"), so the author sees the cause.
+        lua_pushfstring(L, "cannot %s %s: %s", failedStep, path,
+                        error != 0 ? std::strerror(error) : "(unsupported)");
     }
     lua_remove(L, nameIndex);
     return status;

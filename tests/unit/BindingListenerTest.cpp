@@ -291,15 +291,24 @@ TEST_F(ListenerBridge, ACallbackFailingInsideABoundMethodFailsThatMethodAfterThe
         widget->setActionEventId(name);
         widget->addFocusListener(frame);
     }
-    EXPECT_EQ(frame->exec(R"(
+    EXPECT_EQ(frame->exec(R"lua(
         function OnFocusAction(id, gained) error("refused " .. id, 0) end
         local ok, err = pcall(function() w:requestFocus() end)
         assert(not ok and err == "refused w", tostring(err))
+        -- A callback the script does not define is named, with what called for it.
+        OnFocusAction = nil
+        ok, err = pcall(function() v:requestFocus() end)
+        assert(not ok and err:find("^OnFocusAction is not defined %(focus %a+ '%w*' from a " ..
+            "TestWidget%)$"), tostring(err))
+        OnFocusAction = {}
+        ok, err = pcall(function() w:requestFocus() end)
+        assert(not ok and err:find("^OnFocusAction is a table value, not a function %(focus " ..
+            "%a+ '%w*' from a TestWidget%)$"), tostring(err))
         -- The next call is not blamed for the earlier error.
         function OnFocusAction(id, gained) end
         v:requestFocus()
         assert(v:getValue() == 0)
-    )"),
+    )lua"),
               "");
     EXPECT_TRUE(frame->global<TestWidget>("v")->isFocused());
 }
@@ -332,7 +341,8 @@ TEST(ListenerBridgeDeathTest, AMissingCallbackEndsTheProgramAtTheFirstEvent) {
     GTEST_FLAG_SET(death_test_style, kDeathTestStyle);
     EXPECT_EXIT(runUnprotectedEvent("function OnMousePress() end", true),
                 ::testing::ExitedWithCode(1),
-                "_print: .*attempt to call a nil value\n_error called\n$");
+                "_print: OnMouseMove is not defined \\(mouse move 'w' from a TestWidget\\)\n"
+                "_error called\n$");
 }
 
 TEST(ListenerBridgeDeathTest, AnErrorInsideACallbackEndsTheProgram) {

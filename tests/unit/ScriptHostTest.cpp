@@ -102,7 +102,8 @@ TEST_F(ScriptHost, ReaderLoadsPrecompiledChunksOfThisInterpreter) {
 TEST_F(ScriptHost, ReaderFailuresLeaveTheirMessage) {
     std::string missing = mApp.path("missing.sc");
     EXPECT_NE(LuaState::loadFile(L, missing.c_str()), 0);
-    EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot open " + missing + ": (unsupported)");
+    EXPECT_EQ(std::string(lua_tostring(L, -1)),
+              "cannot open " + missing + ": No such file or directory");
     EXPECT_EQ(lua_gettop(L), 1);  // the chunk name is gone
     lua_pop(L, 1);
 
@@ -111,7 +112,7 @@ TEST_F(ScriptHost, ReaderFailuresLeaveTheirMessage) {
         0u);
     // A directory opens but cannot be read.
     EXPECT_NE(LuaState::loadFile(L, mApp.dir().c_str()), 0);
-    EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot read " + mApp.dir() + ": (unsupported)");
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot read " + mApp.dir() + ": Is a directory");
 }
 
 TEST_F(ScriptHost, NativeModulesAreRefused) {
