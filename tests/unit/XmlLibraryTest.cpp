@@ -327,7 +327,7 @@ TEST_F(XmlLibraryTest, SaveWritesScrambledFilesThatLoadReads) {
         "<save level=\"3\" name=\"&lt;me&gt;\">\r\n<item>r&#233;</item></save>";
     lua_pushlstring(L, text.data(), text.size());
     lua_setglobal(L, "text");
-    EXPECT_EQ(run("return count(xml._save(text, dir .. '/s.dat'))"), "0");
+    EXPECT_EQ(run("return tostring(xml._save(text, dir .. '/s.dat'))"), "true");
     EXPECT_EQ(readFile(mDir.path("s.dat")), SaveCodec::encodeSaveData(text, key));
     EXPECT_EQ(run("return show(xml.load(dir .. '/s.dat'))"),
               "save{level=\"3\" name=\"<me>\"}[item{}[\"r\xE9\"]]");
@@ -346,10 +346,10 @@ TEST_F(XmlLibraryTest, SaveWritesScrambledFilesThatLoadReads) {
         "a{}[]");
     EXPECT_EQ(readFile(mDir.path("z.dat")).size(), 8u);
 
-    // Wrong argument counts do nothing; unwritable paths are not reported.
-    EXPECT_EQ(run("xml._save('<a/>') xml._save('<a/>', dir .. '/n.dat', 1) "
-                  "xml._save('<a/>', dir .. '/no/such/dir/x.dat') return 'done'"),
-              "done");
+    // Wrong argument counts do nothing and return nothing; an unwritable path gives false.
+    EXPECT_EQ(run("return count(xml._save('<a/>')) .. count(xml._save('<a/>', dir .. '/n.dat', 1)) "
+                  ".. tostring(xml._save('<a/>', dir .. '/no/such/dir/x.dat'))"),
+              "00false");
     EXPECT_FALSE(std::filesystem::exists(mDir.path("n.dat")));
 }
 
