@@ -414,7 +414,8 @@ function QMD_GetDataPath() end
 ---@return string
 function QMD_GetPathWithFileName(name) end
 
---- The game directory's "conf/" (for saved data), ending with a slash.
+--- The game directory's "conf/" (for saved data), ending with a slash. A game may ship without
+--- it: `xml._save` creates it on the first save.
 ---@return string
 function QMD_Get_Save_Path() end
 
@@ -427,6 +428,7 @@ function QMD_GetPlatformString() end
 function GetTickCount() end
 
 --- Copies a file byte for byte; false when it failed, which leaves the destination untouched.
+--- The source must be a regular file: a FIFO or a device is refused at once (never waited on).
 --- Both arguments must be strings.
 ---@param from string
 ---@param to string
