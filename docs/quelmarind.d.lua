@@ -425,7 +425,8 @@ function QMD_GetDataPath() end
 ---@return string
 function QMD_GetPathWithFileName(name) end
 
---- The game directory's "conf/" (for saved data), ending with a slash.
+--- The game directory's "conf/" (for saved data), ending with a slash. A game may ship without
+--- it: `xml._save` creates it on the first save.
 ---@return string
 function QMD_Get_Save_Path() end
 
@@ -438,6 +439,7 @@ function QMD_GetPlatformString() end
 function GetTickCount() end
 
 --- Copies a file byte for byte; false when it failed, which leaves the destination untouched.
+--- The source must be a regular file: a FIFO or a device is refused at once (never waited on).
 --- Both arguments must be strings.
 ---@param from string
 ---@param to string
@@ -556,22 +558,73 @@ xml = {}
 function xml.eval(text) end
 
 --- Reads the file at `path` (used as given), descrambling it when it starts with "QMD#", and
---- parses it as `xml.eval` does; nil when the file cannot be opened. `path` must be a string.
+--- parses it as `xml.eval` does; nil when the file cannot be opened (no message: a save that does
+--- not exist yet is no error). `path` must be a string.
+---
+--- Only what can safely be a data file is read, so a damaged or hostile file at the path can
+--- neither hang the game nor take all its memory:
+---
+--- - It must be a regular file. The path is opened without waiting, so a FIFO never blocks the
+---   game (a signal such as SIGTERM is handled as usual); a FIFO, a device such as `/dev/zero`
+---   (also behind a symbolic link), a directory or a socket is refused unread.
+--- - It may hold at most 16 MiB (the same cap as every data file the engine reads); a larger
+---   file, also a sparse one, is refused before it is read.
+--- - Its elements may nest at most 256 deep (the root is at depth 1). The depth is checked while
+---   the text is read, so a huge nested file is refused at its 257th level, long before a tree
+---   would be built. (`xml.eval` on a string has no such limit.)
+---
+--- A refused file gives nil and the reason ("not a regular file", "larger than 16 MiB", "nested
+--- deeper than 256 elements", or the system's text for a read error), and writes one line to
+--- standard error: `quelmarind: cannot load PATH: REASON`. A file without elements gives nothing
+--- at all, so the three outcomes can be told apart:
+---
+--- ```lua
+--- -- The root element, or nil and "missing", the reason of a refusal, or "no element".
+--- local function readData(path)
+---     local function results(...)
+---         local root, why = ...
+---         if type(root) == "table" then return root end
+---         if select("#", ...) == 1 then return nil, "missing" end
+---         return nil, why or "no element"
+---     end
+---     return results(xml.load(path))
+--- end
+--- ```
 ---@param path string
 ---@return table|nil
+---@return string|nil
 function xml.load(path) end
 
---- Writes the scrambled ("QMD#") form of the text to `path`. Only with exactly two arguments
---- (otherwise nothing happens); both must be strings. Failures to write are silent.
+--- Writes the scrambled ("QMD#") form of the text to `path` and returns true once it is safely
+--- on the disk; only with exactly two arguments (otherwise nothing happens and nothing is
+--- returned); both must be strings.
+---
+--- The write is durable and atomic: the text goes to a temporary file in the same directory
+--- (`.NAME.tmp-...`, with the permissions of the file it replaces), which is written in full,
+--- flushed to the disk (`fsync`) and renamed over `path` (a symbolic link there is replaced, not
+--- followed); then the directory is flushed, so the rename survives a power cut as well. At any
+--- moment the path holds either the old file or the whole new one. When a step fails the result
+--- is false, one line goes to standard error (`quelmarind: cannot save PATH: REASON`), the
+--- temporary file is removed and the old file stays as it was (when only the last flush of the
+--- directory fails, the new file is in place but may not survive a power cut; that is reported as
+--- a failure too).
+---
+--- The save directory (`QMD_Get_Save_Path()`, the application directory's `conf/`) is created
+--- (mode 0755) when a game has none yet. Only that directory, and only its last component: a path
+--- in any other missing directory fails.
 ---@param text string
 ---@param path string
+---@return boolean
 function xml._save(text, path) end
 
 --- The text with the code table's characters replaced by their entities (`<` becomes `&lt;`
 --- ...). Only with exactly one argument, which must be a string; otherwise nothing is returned.
 ---
 --- ```lua
---- xml._save("<save score=\"" .. xml.encode(tostring(score)) .. "\"/>", QMD_Get_Save_Path() .. "save.xml")
+--- if not xml._save("<save score=\"" .. xml.encode(tostring(score)) .. "\"/>",
+---                  QMD_Get_Save_Path() .. "save.xml") then
+---     LOG("the score was not saved")
+--- end
 --- ```
 ---@param text string
 ---@return string
@@ -1591,9 +1644,31 @@ function FindDiffPic:new() end
 --- extension) and the regions file (the path with ".xml" instead of its extension); the regions
 --- are laid out for the widget's current height, so size the widget first. Always returns false;
 --- a non-string does nothing.
+---
+--- Every file must be a regular file of at most 16 MiB: a FIFO, a device or a directory is
+--- refused without being read (the call never waits on it). `checkPic` tells whether the puzzle
+--- loaded.
 ---@param path string
 ---@return boolean
 function FindDiffPic:setPic(path) end
+
+--- After a `setPic` (on any `FindDiffPic`: the widgets share the pair) that loaded both pictures
+--- and read the regions file: the number of differences in play. Otherwise nil and why, for
+--- example "picture img/a.png: not a regular file", "difference picture img/a_diff.png: 10x10,
+--- the picture 240x150", "difference file img/a.xml: not well-formed: Error reading end tag." or
+--- "no picture loaded". A game checks it before it starts a level, so that it never deals a
+--- puzzle that cannot be solved:
+---
+--- ```lua
+--- top:setPic("img/level1.png")
+--- local count, why = top:checkPic()
+--- if not count or count == 0 then
+---     io.stderr:write("skipping level1: " .. (why or "no differences") .. "\n")
+--- end
+--- ```
+---@return integer|nil
+---@return string|nil
+function FindDiffPic:checkPic() end
 
 --- Loads the game's pictures from the directory: "line.png" (the bottom line) and the markers
 --- "target_corner.png", "target_line.png", "target_vline.png", "help_corner.png",

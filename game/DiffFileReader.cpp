@@ -1,9 +1,8 @@
 #include "game/DiffFileReader.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "scriptlib/ScrambledXmlDocument.h"
 #include "sprites/SheetAttributes.h"
@@ -19,20 +18,29 @@ int32_t attribute(const TiXmlElement* element, const char* name) {
 }  // namespace
 
 bool DiffFileReader::readFile(const char* path, int pictureWidth, int pictureHeight,
-                              int widgetHeight, std::vector<DiffRegion>& regions) {
+                              int widgetHeight, std::vector<DiffRegion>& regions,
+                              std::string* why) {
     regions.clear();
     if (path == nullptr) {
-        return false;
-    }
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
+        if (why != nullptr) {
+            *why = "no path";
+        }
         return false;
     }
     ScrambledXmlDocument document;
     if (!document.LoadFile(path)) {
+        if (why != nullptr) {
+            if (document.fileReader().status() != DataFileReader::Status::kOk) {
+                *why = document.fileReader().why();
+            } else if (document.tooDeep()) {
+                *why = "nested deeper than " + std::to_string(document.maxDepth()) + " elements";
+            } else {
+                *why = std::string("not well-formed: ") + document.ErrorDesc();
+            }
+        }
         return false;
     }
-    return readDocument(document, pictureWidth, pictureHeight, widgetHeight, regions);
+    return readDocument(document, pictureWidth, pictureHeight, widgetHeight, regions, why);
 }
 
 bool DiffFileReader::readBytes(const char* data, std::size_t size, int pictureWidth,
@@ -64,16 +72,24 @@ int32_t DiffFileReader::truncate(float value) {
 
 bool DiffFileReader::readDocument(const TiXmlDocument& document, int pictureWidth,
                                   int pictureHeight, int widgetHeight,
-                                  std::vector<DiffRegion>& regions) {
+                                  std::vector<DiffRegion>& regions, std::string* why) {
     const TiXmlElement* root = document.FirstChildElement();
+    const char* problem = nullptr;
+    int32_t designWidth = 0;
     if (root == nullptr) {
+        problem = "no element";
+    } else if ((designWidth = attribute(root, "w")) <= 0) {
+        problem = "no positive width (\"w\") on its first element";
+    } else if (pictureWidth <= 0) {
+        problem = "the picture has no width";
+    }
+    if (problem != nullptr) {
+        if (why != nullptr) {
+            *why = problem;
+        }
         return false;
     }
-    const int32_t designWidth = attribute(root, "w");
     const int32_t designHeight = attribute(root, "h");
-    if (designWidth <= 0 || pictureWidth <= 0) {
-        return false;
-    }
 
     const float scale = static_cast<float>(pictureWidth) / static_cast<float>(designWidth);
     const int64_t off = truncate(

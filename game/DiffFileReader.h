@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/DiffRegion.h"
+#include "scriptlib/DataFileReader.h"
 
 class TiXmlDocument;
 
@@ -27,17 +29,20 @@ class TiXmlDocument;
 // exact.
 //
 // A file that cannot be read is refused and leaves the list empty: one that is missing, not
-// a regular file, larger than kMaxFileSize, not well-formed, nested deeper than the document
-// reader allows, without an element, or whose root has no positive "w" (the scale would be
-// undefined). A picture without a positive width is refused the same way.
+// a regular file (it is opened without waiting, so a FIFO never blocks), larger than
+// kMaxFileSize, not well-formed, nested deeper than the document reader allows, without an
+// element, or whose root has no positive "w" (the scale would be undefined). A picture
+// without a positive width is refused the same way.
 class DiffFileReader {
   public:
-    static constexpr long kMaxFileSize = 16L * 1024 * 1024;
+    static constexpr long kMaxFileSize = static_cast<long>(DataFileReader::kMaxSize);
 
     // Empties regions, then fills it from the file at path (a full path). True when the file
-    // was read, also when its root has no region elements.
+    // was read, also when its root has no region elements. On a refusal, why (when given) is
+    // set to the reason ("not a regular file", "not well-formed: Error reading end tag.", ...).
     static bool readFile(const char* path, int pictureWidth, int pictureHeight, int widgetHeight,
-                         std::vector<DiffRegion>& regions = gDiffRegions);
+                         std::vector<DiffRegion>& regions = gDiffRegions,
+                         std::string* why = nullptr);
     // The same for a file's bytes held in memory.
     static bool readBytes(const char* data, std::size_t size, int pictureWidth, int pictureHeight,
                           int widgetHeight, std::vector<DiffRegion>& regions = gDiffRegions);
@@ -47,5 +52,6 @@ class DiffFileReader {
 
   private:
     static bool readDocument(const TiXmlDocument& document, int pictureWidth, int pictureHeight,
-                             int widgetHeight, std::vector<DiffRegion>& regions);
+                             int widgetHeight, std::vector<DiffRegion>& regions,
+                             std::string* why = nullptr);
 };

@@ -4,6 +4,7 @@
 #include <guichan/mouseevent.hpp>
 #include <guichan/sdl/sdlgraphics.hpp>
 
+#include "game/DiffRegion.h"
 #include "game/PicturePair.h"
 #include "platform/EngineClock.h"
 
@@ -44,6 +45,15 @@ bool FindDiffPic::setPic(const char* path) {
 
 void FindDiffPic::setDiffNumber(int32_t n) {
     gPicturePair.setDiffNumber(n);
+}
+
+const char* FindDiffPic::picProblem() const {
+    const std::string& problem = gPicturePair.problem();
+    return problem.empty() ? nullptr : problem.c_str();
+}
+
+std::size_t FindDiffPic::diffCount() const {
+    return gDiffRegions.size();
 }
 
 void FindDiffPic::help() {

@@ -3,6 +3,7 @@
 #include <guichan/mouselistener.hpp>
 #include <guichan/widget.hpp>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "widgets/ScriptWidget.h"
@@ -34,6 +35,11 @@ class FindDiffPic : public ScriptWidget<gcn::Widget>, public gcn::MouseListener 
     // changes nothing. Always false, as scripts expect.
     bool setPic(const char* path);
     void setDiffNumber(int32_t n);
+    // Why the last setPic (on any picture widget: they share the pair) did not load the
+    // whole puzzle (PicturePair::problem), or null when it did.
+    const char* picProblem() const;
+    // The differences in play (the shared region list).
+    std::size_t diffCount() const;
     void help();
     void setGameImgPath(const char* directory);
     void setDebugMode(bool on);

@@ -9,16 +9,33 @@
 #include "game/DiffFileReader.h"
 #include "game/DiffRegion.h"
 #include "platform/AppPaths.h"
+#include "scriptlib/DataFileReader.h"
 #include "sprites/SpriteTransform.h"
 
 PicturePair gPicturePair;
 
 namespace {
 
-// Pictures and markers are only ever blitted: opaque ones are kept without their alpha
-// channel, so drawing the pair copies rows instead of blending every pixel.
-bool loadImage(SpritePicture& picture, const char* name) {
-    if (!picture.loadFile(name, false, false, true)) {
+// Loads name (below the application directory) into picture; false with the reason in why.
+// The file must be a regular file of at most DataFileReader::kMaxSize bytes: a FIFO or a
+// device is refused before the image loader would wait on it or read it without end. Pictures
+// and markers are only ever blitted: opaque ones are kept without their alpha channel, so
+// drawing the pair copies rows instead of blending every pixel.
+bool loadImage(SpritePicture& picture, const char* name, std::string& why) {
+    char fullPath[kPathSize];
+    if (!makeDataPath(fullPath, name)) {
+        picture.release();
+        why = "path too long";
+        return false;
+    }
+    DataFileReader reader;
+    if (reader.check(fullPath) != DataFileReader::Status::kOk) {
+        picture.release();
+        why = reader.why();
+        return false;
+    }
+    if (!picture.loadFile(fullPath, true, false, true)) {
+        why = "not a picture that can be loaded";
         return false;
     }
     picture.dropOpaqueAlpha();
@@ -93,6 +110,7 @@ void removeAtRandom(std::vector<DiffRegion>& regions, std::size_t remove) {
 void PicturePair::resetForNewWidget() {
     mPicture.release();
     mDifference.release();
+    mProblem = kNoPictureYet;
     mBottomLine.release();
     mLastMiss = 0;
     mDebug = false;
@@ -108,10 +126,12 @@ void PicturePair::releaseAll() {
 
 bool PicturePair::setPic(const char* path, int widgetHeight) {
     if (path == nullptr) {
+        mProblem = "no picture path";
         return false;
     }
     const std::size_t length = std::strlen(path);
     if (length < kExtensionLength) {
+        mProblem = std::string("picture ") + path + ": no extension";
         return false;
     }
     const std::string stem(path, length - kExtensionLength);
@@ -119,24 +139,39 @@ bool PicturePair::setPic(const char* path, int widgetHeight) {
 
     mPicture.release();
     mDifference.release();
-    if (!loadImage(mPicture, path)) {
+    std::string why;
+    if (!loadImage(mPicture, path, why)) {
+        mProblem = std::string("picture ") + path + ": " + why;
         return false;
     }
-    if (!loadImage(mDifference, (stem + "_diff" + extension).c_str())) {
+    const std::string twin = stem + "_diff" + extension;
+    if (!loadImage(mDifference, twin.c_str(), why)) {
+        mProblem = "difference picture " + twin + ": " + why;
         return false;
     }
     SDL_Surface* picture = mPicture.surface();
     SDL_Surface* difference = mDifference.surface();
     if (difference->w != picture->w || difference->h != picture->h) {
+        mProblem = "difference picture " + twin + ": " + std::to_string(difference->w) + "x" +
+                   std::to_string(difference->h) + ", the picture " + std::to_string(picture->w) +
+                   "x" + std::to_string(picture->h);
         mDifference.release();  // a twin of another size is no twin
         return false;
     }
+    const std::string regionsName = stem + ".xml";
     char regionsPath[kPathSize];
-    if (!makeDataPath(regionsPath, (stem + ".xml").c_str())) {
+    if (!makeDataPath(regionsPath, regionsName.c_str())) {
         gDiffRegions.clear();
+        mProblem = "difference file " + regionsName + ": path too long";
         return false;
     }
-    return DiffFileReader::readFile(regionsPath, picture->w, picture->h, widgetHeight);
+    if (!DiffFileReader::readFile(regionsPath, picture->w, picture->h, widgetHeight, gDiffRegions,
+                                  &why)) {
+        mProblem = "difference file " + regionsName + ": " + why;
+        return false;
+    }
+    mProblem.clear();
+    return true;
 }
 
 void PicturePair::setGameImgPath(const char* directory) {
@@ -149,9 +184,10 @@ void PicturePair::setGameImgPath(const char* directory) {
         {&mHelpCorner, "help_corner.png"}, {&mHelpLine, "help_line.png"},
         {&mHelpVline, "help_vline.png"},
     };
+    std::string why;
     for (const auto& [image, name] : images) {
         const std::string path = std::string(directory) + "/" + name;
-        if (!loadImage(*image, path.c_str())) {
+        if (!loadImage(*image, path.c_str(), why)) {
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "game/DiffMarker.h"
 #include "sprites/SpritePicture.h"
@@ -52,8 +53,15 @@ class PicturePair {
     // and if its twin fails (or differs from it in size) the region list stays as it was.
     // Otherwise the regions are read (the list is emptied first). Returns whether the
     // difference file was read: that widget becomes the main widget. Null or a path shorter
-    // than its extension changes nothing and returns false.
+    // than its extension changes nothing and returns false. Every file must be a regular file
+    // of at most DataFileReader::kMaxSize bytes (a FIFO or a device is refused unread).
     bool setPic(const char* path, int widgetHeight);
+    // Why the last setPic did not load the whole puzzle, for example "picture img/a.png: not a
+    // regular file", "difference picture img/a_diff.png: 10x10, the picture 240x150" or
+    // "difference file img/a.xml: not well-formed: ..."; empty after a setPic that loaded both
+    // pictures and read the difference file, kNoPictureYet before the first one.
+    const std::string& problem() const { return mProblem; }
+    static constexpr const char* kNoPictureYet = "no picture loaded";
 
     // Loads "line.png", then "target_corner.png", "target_line.png", "target_vline.png",
     // "help_corner.png", "help_line.png" and "help_vline.png" from directory. The first one
@@ -109,6 +117,7 @@ class PicturePair {
     SpritePicture mBottomLine;
     Uint32 mLastMiss = 0;
     bool mDebug = false;
+    std::string mProblem = kNoPictureYet;
 };
 
 // The one picture pair of the process.

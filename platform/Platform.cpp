@@ -360,8 +360,15 @@ bool Platform::copyFile(const char* source, const char* destination) {
     if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0)) {
         return false;
     }
-    int in = open(source, O_RDONLY | O_CLOEXEC);
+    // Only a regular file is copied: the source is opened without waiting (a FIFO would
+    // hold the program in open()) and a FIFO or a device (/dev/zero never ends) is refused.
+    int in = open(source, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
+        return false;
+    }
+    struct stat sourceInfo;
+    if (fstat(in, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+        close(in);
         return false;
     }
     std::size_t slash = target.rfind('/');

@@ -32,7 +32,8 @@ class Platform {
 
     // Copies source to destination byte for byte. The copy is written to a temporary file
     // beside the destination and renamed over it, so a failed copy (missing or unreadable
-    // source, read or write error, unwritable destination, a destination that is a directory
+    // source, a source that is not a regular file (opened without waiting, so a FIFO never
+    // blocks), read or write error, unwritable destination, a destination that is a directory
     // or another non-regular file) returns false and leaves the destination untouched.
     static bool copyFile(const char* source, const char* destination);
 

@@ -1,14 +1,12 @@
 #include "runtime/InputReplay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "scriptlib/DataFileReader.h"
 
 namespace {
 
@@ -53,42 +51,26 @@ SDL_Event keyEvent(Uint8 type, long sym, long unicode, long mod) {
 
 bool InputReplay::load(const std::string& path, std::string& error) {
     // Only a regular file of a sane size: a directory would read as an empty replay, a
-    // device such as /dev/zero would never end, and a pipe could keep the program waiting
-    // (hence opening without waiting for a writer).
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": cannot read the input file";
-        return false;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        error = path + ": the input file is not a regular file";
-        return false;
-    }
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) {
-        close(fd);
-        error = path + ": cannot read the input file";
-        return false;
-    }
+    // device such as /dev/zero would never end, and a pipe could keep the program waiting.
     std::string text;
-    char block[4096];
-    std::size_t got;
-    while (text.size() <= kMaxFileSize && (got = std::fread(block, 1, sizeof block, file)) > 0) {
-        text.append(block, got);
+    DataFileReader reader;
+    switch (reader.read(path.c_str(), text)) {
+        case DataFileReader::Status::kOk:
+            return parse(text, path, error);
+        case DataFileReader::Status::kNotRegular:
+            error = path + ": the input file is not a regular file";
+            return false;
+        case DataFileReader::Status::kTooLarge:
+            error =
+                path + ": the input file is larger than " + std::to_string(kMaxFileSize) + " bytes";
+            return false;
+        case DataFileReader::Status::kCannotOpen:
+        case DataFileReader::Status::kCannotRead:
+        case DataFileReader::Status::kNoMemory:
+            break;
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (text.size() > kMaxFileSize) {
-        error = path + ": the input file is larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return false;
-    }
-    if (failed) {
-        error = path + ": cannot read the input file";
-        return false;
-    }
-    return parse(text, path, error);
+    error = path + ": cannot read the input file";
+    return false;
 }
 
 bool InputReplay::parse(const std::string& text, const std::string& name, std::string& error) {

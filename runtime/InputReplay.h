@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scriptlib/DataFileReader.h"
+
 // Input replayed from a file, one event per line:
 //   <frame> down|up <x> <y> [button] | move <x> <y> | tap <x> <y> |
 //   key|keydown|keyup <keysym> [unicode [modifiers]] | quit
@@ -13,8 +15,8 @@
 // The events of frame f enter SDL's queue at the top of frame f, in file order.
 class InputReplay {
   public:
-    // The largest input file read.
-    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+    // The largest input file read (the cap of every data file, DataFileReader).
+    static constexpr std::size_t kMaxFileSize = DataFileReader::kMaxSize;
 
     // Reads and checks the whole file, which must be a regular file of at most kMaxFileSize
     // bytes; false with "FILE: reason" or "FILE:LINE: reason" in error.

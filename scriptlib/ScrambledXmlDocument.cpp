@@ -41,15 +41,22 @@ bool ScrambledXmlDocument::LoadFile(TiXmlEncoding encoding) {
 
 bool ScrambledXmlDocument::LoadFile(const char* filename, TiXmlEncoding encoding) {
     SetValue(filename);
-    FILE* file = std::fopen(filename, "rb");
-    if (file == nullptr) {
+    std::string data;
+    if (mReader.read(filename, data) != DataFileReader::Status::kOk) {
+        // A file that cannot be opened leaves the document as it was, as TinyXML's own load
+        // does; a file that was opened and refused empties it.
         ClearError();
-        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        mTooDeep = false;
+        if (mReader.status() != DataFileReader::Status::kCannotOpen) {
+            Clear();
+            location.Clear();
+        }
+        SetError(mReader.status() == DataFileReader::Status::kNoMemory ? TIXML_ERROR
+                                                                       : TIXML_ERROR_OPENING_FILE,
+                 nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    const bool result = LoadFile(file, encoding);
-    std::fclose(file);
-    return result;
+    return loadBytes(data.data(), data.size(), encoding);
 }
 
 bool ScrambledXmlDocument::LoadFile(FILE* file, TiXmlEncoding encoding) {
@@ -76,6 +83,10 @@ bool ScrambledXmlDocument::LoadFile(FILE* file, TiXmlEncoding encoding) {
     std::fseek(file, 0, SEEK_SET);
     if (length <= 0) {
         SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (static_cast<unsigned long>(length) > DataFileReader::kMaxSize) {
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     const std::size_t size = static_cast<std::size_t>(length);

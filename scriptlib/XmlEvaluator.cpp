@@ -106,7 +106,7 @@ struct OpenElement {
 };
 
 XmlEvaluator::Status evaluate(const char* text, std::size_t length, const XmlCodeTable& codes,
-                              XmlBuffer& out) {
+                              XmlBuffer& out, std::size_t maxDepth) {
     // The events take about as much room as the text.
     out.reserve(length + length / 4 + 64);
     Writer writer(out, codes);
@@ -127,6 +127,9 @@ XmlEvaluator::Status evaluate(const char* text, std::size_t length, const XmlCod
         if (isStructure(token, XmlTokenizer::kTagOpened)) {
             if (open.empty() && rootSeen) {
                 break;
+            }
+            if (maxDepth > 0 && open.size() >= maxDepth) {
+                return XmlEvaluator::Status::kTooDeep;
             }
             rootSeen = true;
             const auto index = static_cast<std::uint32_t>(open.empty() ? 0 : ++open.back().content);
@@ -195,12 +198,13 @@ std::uint32_t readWord(const char* p) {
 }  // namespace
 
 XmlEvaluator::Status XmlEvaluator::run(const char* text, std::size_t length,
-                                       const XmlCodeTable& codes, XmlBuffer& out) {
+                                       const XmlCodeTable& codes, XmlBuffer& out,
+                                       std::size_t maxDepth) {
     if (length > static_cast<std::size_t>(INT_MAX)) {
         return Status::kTooLarge;
     }
     try {
-        return evaluate(text, length, codes, out);
+        return evaluate(text, length, codes, out, maxDepth);
     } catch (const std::bad_alloc&) {
         return Status::kNoMemory;
     }

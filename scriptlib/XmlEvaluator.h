@@ -19,9 +19,12 @@ class XmlCodeTable;
 // element ("/>"), an end tag (whose name is not read) or the end of the text inside a tag
 // closes the element; closing the root ends the evaluation. Any other token is text, decoded
 // and appended. Tokens before the first tag are ignored.
+//
+// A depth limit (for files: XmlLibrary::kMaxFileDepth) refuses a text as soon as the tokens
+// open an element nested deeper than the limit, before anything else of the text is read.
 class XmlEvaluator {
   public:
-    enum class Status { kOk, kNoMemory, kTooLarge };
+    enum class Status { kOk, kNoMemory, kTooLarge, kTooDeep };
 
     struct Event {
         enum Type : char { kOpen = 'O', kAttribute = 'A', kText = 'T', kClose = 'C' };
@@ -40,9 +43,10 @@ class XmlEvaluator {
     };
 
     // Evaluates length bytes of text into events (appended to out). Texts of 2 GiB or more
-    // are refused (kTooLarge).
+    // are refused (kTooLarge); with a maxDepth above 0, so is a text that nests elements more
+    // than maxDepth deep (kTooDeep; out then holds the events read so far).
     static Status run(const char* text, std::size_t length, const XmlCodeTable& codes,
-                      XmlBuffer& out);
+                      XmlBuffer& out, std::size_t maxDepth = 0);
 
     // Reads the event at offset of a list written by run() and moves offset past it; false at
     // the end of the list.

@@ -9,6 +9,8 @@ extern "C" {
 #include <new>
 #include <string>
 
+#include "scriptlib/DataFileReader.h"
+#include "scriptlib/DurableFileWriter.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 #include "scriptlib/XmlBuffer.h"
@@ -18,6 +20,9 @@ extern "C" {
 namespace {
 
 const char* const kBufferType = "qmd.XmlBuffer";
+
+// The one directory saveFile may create (XmlLibrary::setSaveDirectory).
+std::string gSaveDirectory;
 
 int collectBuffer(lua_State* L) {
     auto* buffer = static_cast<XmlBuffer*>(lua_touserdata(L, 1));
@@ -53,6 +58,7 @@ XmlLibrary::Status fromEvaluator(XmlEvaluator::Status status) {
         case XmlEvaluator::Status::kTooLarge:
             return XmlLibrary::Status::kTooLarge;
         case XmlEvaluator::Status::kNoMemory:
+        case XmlEvaluator::Status::kTooDeep:
             break;
     }
     return XmlLibrary::Status::kNoMemory;
@@ -83,47 +89,65 @@ int XmlLibrary::open(lua_State* L) {
 }
 
 XmlLibrary::Status XmlLibrary::evaluateFile(const char* path, unsigned char key,
-                                            const XmlCodeTable& codes, XmlBuffer& events) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return Status::kCannotOpen;
+                                            const XmlCodeTable& codes, XmlBuffer& events,
+                                            const char** why) {
+    std::string data;
+    DataFileReader reader;
+    reader.read(path, data);
+    switch (reader.status()) {
+        case DataFileReader::Status::kOk:
+            break;
+        case DataFileReader::Status::kCannotOpen:
+            return Status::kCannotOpen;
+        case DataFileReader::Status::kNoMemory:
+            return Status::kNoMemory;
+        case DataFileReader::Status::kNotRegular:
+        case DataFileReader::Status::kTooLarge:
+        case DataFileReader::Status::kCannotRead:
+            if (why != nullptr) {
+                *why = reader.why();
+            }
+            return Status::kRefused;
     }
-    Status status = Status::kOk;
     try {
-        std::string data;
-        char chunk[65536];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            data.append(chunk, n);
-        }
-        if (std::ferror(file) != 0) {
-            status = Status::kCannotOpen;
-        } else {
-            const std::size_t length = data.size();
-            data.push_back('\0');
-            SaveCodec::decodeInPlace(&data[0], length, key);
-            status = fromEvaluator(
-                XmlEvaluator::run(data.data(), std::strlen(data.c_str()), codes, events));
-        }
+        const std::size_t length = data.size();
+        data.push_back('\0');
+        return evaluateBytes(&data[0], length, key, codes, events, why);
     } catch (const std::bad_alloc&) {
-        status = Status::kNoMemory;
+        return Status::kNoMemory;
     }
-    std::fclose(file);
-    return status;
+}
+
+XmlLibrary::Status XmlLibrary::evaluateBytes(char* data, std::size_t length, unsigned char key,
+                                             const XmlCodeTable& codes, XmlBuffer& events,
+                                             const char** why) {
+    static_assert(kMaxFileDepth == 256, "the refusal text names the depth");
+    data[length] = '\0';
+    SaveCodec::decodeInPlace(data, length, key);
+    const XmlEvaluator::Status status =
+        XmlEvaluator::run(data, std::strlen(data), codes, events, kMaxFileDepth);
+    if (status == XmlEvaluator::Status::kTooDeep) {
+        if (why != nullptr) {
+            *why = "nested deeper than 256 elements";
+        }
+        return Status::kRefused;
+    }
+    return fromEvaluator(status);
 }
 
 bool XmlLibrary::saveFile(std::string_view text, const char* path, unsigned char key) {
     try {
         const std::string data = SaveCodec::encodeSaveData(std::string(text), key);
-        FILE* file = std::fopen(path, "wb");
-        if (file == nullptr) {
-            return false;
-        }
-        const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-        return std::fclose(file) == 0 && written;
+        return DurableFileWriter::write(path, data,
+                                        gSaveDirectory.empty() ? nullptr : gSaveDirectory.c_str());
     } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "quelmarind: cannot save %s: not enough memory\n", path);
         return false;
     }
+}
+
+void XmlLibrary::setSaveDirectory(const char* directory) {
+    gSaveDirectory = directory != nullptr ? directory : "";
 }
 
 XmlLibrary::Status XmlLibrary::encodeText(std::string_view text, const XmlCodeTable& codes,
@@ -237,11 +261,18 @@ int XmlLibrary::load(lua_State* L) {
     const char* path = luaL_checkstring(L, 1);
     lua_settop(L, 1);
     XmlBuffer* events = newBuffer(L);
+    const char* why = "";
     const Status status =
-        evaluateFile(path, ScriptScramble::defaultKey(), XmlCodeTable::shared(), *events);
+        evaluateFile(path, ScriptScramble::defaultKey(), XmlCodeTable::shared(), *events, &why);
     if (status == Status::kCannotOpen) {
         lua_pushnil(L);
         return 1;
+    }
+    if (status == Status::kRefused) {
+        DataFileReader::report(path, why);
+        lua_pushnil(L);
+        lua_pushstring(L, why);
+        return 2;
     }
     if (status != Status::kOk) {
         return raise(L, status);
@@ -256,8 +287,9 @@ int XmlLibrary::save(lua_State* L) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     const char* path = luaL_checkstring(L, 2);
-    saveFile(std::string_view(text, textLength(text, length)), path, ScriptScramble::defaultKey());
-    return 0;
+    lua_pushboolean(L, saveFile(std::string_view(text, textLength(text, length)), path,
+                                ScriptScramble::defaultKey()));
+    return 1;
 }
 
 int XmlLibrary::encode(lua_State* L) {

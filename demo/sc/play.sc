@@ -3,6 +3,12 @@
 --
 -- A game deals the pictures from the container's random index pool, one per level, until the
 -- time runs out or every picture has been solved.
+--
+-- Every scene is checked before it is played, so that a level can always be completed: its
+-- name must be a plain name (letters, digits, "_" and "-"), its picture, difference picture
+-- and difference file must load, and every difference must lie where a tap can find it. A
+-- scene that fails is skipped with "game: skipping scene NAME: WHY" on standard error (once a
+-- run) and the next one is dealt.
 
 Play = {}
 
@@ -24,24 +30,44 @@ end
 
 -- Pictures ------------------------------------------------------------------------------------
 
+-- A scene name becomes part of file paths: only letters, digits, "_" and "-".
+local function plainName(name)
+    return type(name) == "string" and name:find("^[%w_%-]+$") ~= nil
+end
+
+local function skipScene(name, why)
+    UI.warn("skipping scene " .. tostring(name) .. ": " .. why)
+end
+
 local function readScenes()
-    local root = xml.load(UI.path(SCENE_DIR .. "scenes.xml"))
+    local path = UI.path(SCENE_DIR .. "scenes.xml")
+    local root, why = xml.load(path)
     local scenes = {}
-    if type(root) ~= "table" then return scenes end
+    if type(root) ~= "table" then
+        UI.warn("no scenes: cannot read " .. path .. (why and ": " .. why or ""))
+        return scenes
+    end
     for _, e in ipairs(root) do
         if type(e) == "table" and e[0] == "scene" then
-            scenes[#scenes + 1] = {name = e.name, title = e.title or e.name}
+            if plainName(e.name) then
+                scenes[#scenes + 1] = {name = e.name, title = e.title or e.name}
+            else
+                skipScene(e.name, "not a plain name (letters, digits, _ and - only)")
+            end
         end
     end
     return scenes
 end
 
 -- The difference regions as the picture widget reads them, for a widget of height widgetH
--- showing a picture of the design size: picture pixels, in file order.
+-- showing a picture of the design size: picture pixels, in file order. Nil and why when the
+-- file cannot be read.
 local function readRegions(name, widgetH)
-    local root = xml.load(UI.path(SCENE_DIR .. name .. ".xml"))
+    local root, why = xml.load(UI.path(SCENE_DIR .. name .. ".xml"))
+    if type(root) ~= "table" then
+        return nil, "difference file " .. SCENE_DIR .. name .. ".xml: " .. (why or "no element")
+    end
     local regions = {}
-    if type(root) ~= "table" then return regions end
     local dh = tonumber(root.h) or PIC_H
     local t = math.floor((widgetH - PIC_H) / 2)
     if t < 0 then t = -math.floor((PIC_H - widgetH) / 2) end
@@ -53,6 +79,38 @@ local function readRegions(name, widgetH)
         if y < t then y1, h1 = 0, y + h - t end
         if y1 + h1 > 2 * t + dh then h1 = 2 * t + dh - y1 end
         regions[#regions + 1] = {x = x, y = y1, w = w, h = h1}
+    end
+    return regions
+end
+
+-- Whether some tap on a picture of PIC_W x PIC_H finds r: the picture widget takes a tap at
+-- (px, py) for r when r.x - TOLERANCE < px < r.x + r.w + TOLERANCE, and the same for y.
+local function reachable(r)
+    local function along(at, size, limit)
+        local low = math.max(0, math.floor(at - TOLERANCE) + 1)
+        local high = math.min(limit - 1, math.ceil(at + size + TOLERANCE) - 1)
+        return low <= high
+    end
+    return along(r.x, r.w, PIC_W) and along(r.y, r.h, PIC_H)
+end
+
+-- Loads a scene into the picture widgets: its regions, or nil and why it cannot be played.
+local function loadScene(scene)
+    Play.upper:setPic(SCENE_DIR .. scene.name .. ".png")
+    local count, why = Play.upper:checkPic()
+    if not count then return nil, why end
+    local regions
+    regions, why = readRegions(scene.name, PIC_H)
+    if not regions then return nil, why end
+    if count == 0 or #regions == 0 then return nil, "no differences" end
+    if #regions ~= count then
+        return nil, string.format("the difference file reads as %d differences here and as %d in "
+            .. "the picture widget", #regions, count)
+    end
+    for i, r in ipairs(regions) do
+        if not reachable(r) then
+            return nil, string.format("difference %d lies where no tap can find it", i)
+        end
     end
     return regions
 end
@@ -181,17 +239,27 @@ end
 function Play.nextLevel()
     UI.closeWindow()
     clearEffects(true)
-    local index = Play.box:pop_random_index()
-    if not index then
-        Play.finishAll()
-        return
-    end
+    local scene, regions
+    repeat
+        local index = Play.box:pop_random_index()
+        if not index then
+            Play.finishAll()
+            return
+        end
+        scene = Play.scenes[index]
+        if not scene.broken then
+            local why
+            regions, why = loadScene(scene)
+            if not regions then
+                scene.broken = why
+                skipScene(scene.name, why)
+            end
+        end
+    until regions
     Play.level = Play.level + 1
-    local scene = Play.scenes[index]
     Play.scene = scene
-    Play.upper:setPic(SCENE_DIR .. scene.name .. ".png")
     Play.upper:setDiffNumber(-1)
-    Play.regions = readRegions(scene.name, PIC_H)
+    Play.regions = regions
     Play.foundCount = 0
     Play.playing = true
     showScore()
@@ -317,9 +385,16 @@ function Play.timeUp()
     LOG(string.format("game over: score %d", Play.points))
 end
 
--- Every picture solved: the run ends with its final score.
+-- Every picture solved (or skipped): the run ends with its final score.
 function Play.finishAll()
-    Play.level = #Play.scenes
+    if Play.level == 0 then
+        Play.overHeading("No pictures")
+        Play.overText:setCaption("No picture could be loaded.")
+        Play.overTotal:setCaption("")
+        UI.openWindow(Play.overWindow, 70)
+        LOG("no pictures to play")
+        return
+    end
     UI.playSound("complete")
     Play.overHeading("All solved!")
     Play.overText:setCaption("Every picture solved!")

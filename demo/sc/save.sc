@@ -8,8 +8,12 @@
 --   </quelmarind>
 --
 -- The closing <end/> element tells a whole file from a cut-off one. A file that cannot be read
--- this way counts as damaged: the game starts from the defaults and leaves the file alone until
--- a new save has been written and read back in full; only then does it replace the old file.
+-- this way counts as damaged (so does one that xml.load refuses: not a regular file, larger
+-- than 16 MiB or nested too deep): the game starts from the defaults and leaves the file alone
+-- until a new save replaces it. A save is checked first (its text must read back as the same
+-- data); xml._save then writes it durably: a temporary file beside the old one, flushed to the
+-- disk, renamed over it, so the old file stays whole until the new one is complete. xml._save
+-- also creates the save directory when the game has none.
 
 Save = {}
 
@@ -89,37 +93,32 @@ function Save.text(data)
     return table.concat(lines, "\n") .. "\n"
 end
 
+-- The element tree of xml.load and how it went: xml.load gives nil for a file it cannot open
+-- ("missing"), nil and the reason for a file it refuses, and nothing for a file without
+-- elements (both "damaged").
+local function loaded(ok, ...)
+    if ok and select("#", ...) == 1 and (...) == nil then return nil, "missing" end
+    return ok and (...) or nil, "damaged"
+end
+
 -- Reads the save file: the data and how it went ("loaded", "missing" or "damaged").
 function Save.read()
-    local file = io.open(Save.path(), "rb")
-    if not file then return Save.defaults(), "missing" end
-    file:close()
-    local ok, root = pcall(xml.load, Save.path())
-    local data = ok and fromTree(root)
+    local root, how = loaded(pcall(xml.load, Save.path()))
+    if how == "missing" then return Save.defaults(), "missing" end
+    local data = fromTree(root)
     if not data then return Save.defaults(), "damaged" end
     return data, "loaded"
 end
 
--- Writes the data: first to a temporary file, which is read back and checked, then moved over
--- the save file. True when the new file is in place; on failure the old file is untouched.
+-- Writes the data over the save file. True when the new file is in place; on failure the old
+-- file is untouched.
 function Save.write(data)
     Save.normalise(data)
     local target = Save.path()
-    local temp = target .. ".new"
     local text = Save.text(data)
-    os.remove(temp)
-    xml._save(text, temp)
-    local ok, root = pcall(xml.load, temp)
-    local back = ok and fromTree(root)
-    if not back or Save.text(back) ~= text then
-        os.remove(temp)
+    local back = fromTree(xml.eval(text))
+    if not back or Save.text(back) ~= text or not xml._save(text, target) then
         LOG("save: could not write " .. target)
-        return false
-    end
-    local moved = os.rename(temp, target)
-    if not moved then
-        os.remove(temp)
-        LOG("save: could not replace " .. target)
         return false
     end
     return true

@@ -19,6 +19,11 @@ function UI.path(name)
     return QMD_GetPathWithFileName(name)
 end
 
+-- A line on standard error for what the game skips or cannot do: "game: TEXT".
+function UI.warn(text)
+    io.stderr:write("game: " .. text .. "\n")
+end
+
 function UI.exists(fullPath)
     local f = io.open(fullPath, "rb")
     if not f then return false end

@@ -83,6 +83,18 @@ const MethodEntry<FindDiffPic> kFindDiffPicRows[] = {
                 pic->setDebugMode(lua_toboolean(L, 1) != 0);
                 return 0;
             }),
+    // checkPic() -> differences in play, or nil and why the last setPic failed.
+    QMD_ROW(FindDiffPic, "checkPic",
+            [](FindDiffPic* pic, lua_State* L) {
+                const char* problem = pic->picProblem();
+                if (problem != nullptr) {
+                    lua_pushnil(L);
+                    lua_pushstring(L, problem);
+                    return 2;
+                }
+                lua_pushinteger(L, static_cast<lua_Integer>(pic->diffCount()));
+                return 1;
+            }),
     QMD_METHODS_END(FindDiffPic),
 };
 

@@ -128,4 +128,8 @@ void PlatformFunctions::registerLibraries(lua_State* L) {
     lua_call(L, 1, 0);
     GuardedFunctions::registerLibrary(L, "xml", XmlLibrary::kFunctions);
     lua_pop(L, 1);
+    // xml._save creates the save directory (QMD_Get_Save_Path) when a game has none yet.
+    char saveDirectory[kPathSize];
+    XmlLibrary::setSaveDirectory(
+        gAppDir[0] != '\0' && makeDataPath(saveDirectory, "conf") ? saveDirectory : nullptr);
 }

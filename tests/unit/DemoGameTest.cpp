@@ -5,6 +5,8 @@
 // save files start the game from the defaults and stay untouched until a new save succeeds.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,13 +14,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SpriteTestSupport.h"
 #include "TestApp.h"
+#include "scriptlib/DataFileReader.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 
@@ -133,6 +139,25 @@ class DemoGameTest : public ::testing::Test {
         EXPECT_FALSE(names.empty());
         std::srand(kSeed);
         return names[static_cast<std::size_t>(std::rand()) % names.size()];
+    }
+
+    // The scene names in the order a run seeded with kSeed deals them: each level takes the C
+    // library's next random number modulo the number of scenes left.
+    std::vector<std::string> dealOrder() {
+        std::vector<std::string> pool;
+        for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
+            if (line.find("<scene ") != std::string::npos) {
+                pool.push_back(attribute(line, "name"));
+            }
+        }
+        std::vector<std::string> order;
+        std::srand(kSeed);
+        while (!pool.empty()) {
+            const std::size_t i = static_cast<std::size_t>(std::rand()) % pool.size();
+            order.push_back(pool[i]);
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return order;
     }
 
     std::vector<Region> regions(const std::string& scene) {
@@ -428,6 +453,198 @@ TEST_F(DemoGameTest, DamagedSaveStartsFromDefaultsAndIsKeptUntilANewSaveSucceeds
     TestApp::Result r = play("10 tap 120 250\n", 15, "");
     EXPECT_NE(r.out.find("save: loaded"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("best 1: 900 (1)"), std::string::npos) << r.out;
+}
+
+// What the probe found at the save path. Each is refused at once by xml.load (one line on
+// standard error), the game starts from the defaults as for any damaged save, and the thing at
+// the path is left alone.
+TEST_F(DemoGameTest, SaveThatIsNoDataFileStartsFromDefaults) {
+    const std::string save = "conf/quelmarind.sav";
+    std::string deep = "<quelmarind version=\"1\">";
+    for (int i = 0; i < 1000000; ++i) {
+        deep += "<a>";
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } const cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file"},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); },
+         "not a regular file"},
+        {"a sparse file over the cap",
+         [](const std::string& p) {
+             std::ofstream(p) << "<quelmarind version=\"1\">";
+             ASSERT_EQ(truncate(p.c_str(), DataFileReader::kMaxSize + 1), 0);
+         },
+         "larger than 16 MiB"},
+        {"megabytes of nested elements",
+         [&deep](const std::string& p) {
+             std::ofstream(p, std::ios::binary)
+                 << SaveCodec::encodeSaveData(deep, ScriptScramble::defaultKey());
+         },
+         "nested deeper than 256 elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mApp.path(save));
+        c.make(mApp.path(save));
+        struct stat before;
+        ASSERT_EQ(lstat(mApp.path(save).c_str(), &before), 0);
+        TestApp::Result r = play("", 15, "");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("save: damaged"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("screen title"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "quelmarind: cannot load " + mApp.path(save) + ": " + c.why + "\n");
+        struct stat after;
+        ASSERT_EQ(lstat(mApp.path(save).c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}
+
+// A save cut short or with a byte changed is read in full or called damaged; the game always
+// starts.
+TEST_F(DemoGameTest, CutOrChangedSaveIsLoadedOrCalledDamaged) {
+    const std::string text =
+        "<quelmarind version=\"1\">\n  <options sound=\"off\" music=\"3\"/>\n  <scores>\n"
+        "    <entry score=\"900\" levels=\"1\"/>\n  </scores>\n  <end/>\n</quelmarind>\n";
+    const std::string whole = SaveCodec::encodeSaveData(text, ScriptScramble::defaultKey());
+    auto flipped = [&whole](std::size_t at, unsigned char bits) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ bits);
+        return changed;
+    };
+    const std::string cases[] = {
+        whole.substr(0, 3),
+        whole.substr(0, whole.size() / 2),
+        whole.substr(0, whole.size() - 2),
+        flipped(0, 0x01),                                              // the marker
+        flipped(4, 0x80),                                              // the first "<"
+        flipped(SaveCodec::kMarkerSize + text.find("900") + 1, 0x02),  // a digit of the score
+        flipped(whole.size() / 3, 0xFF),
+    };
+    for (const std::string& data : cases) {
+        mApp.writeFile("conf/quelmarind.sav", data);
+        TestApp::Result r = play("", 5, "");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.find("save: loaded") != std::string::npos ||
+                    r.out.find("save: damaged") != std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("screen title"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A game shipped without conf/: the first save makes it.
+TEST_F(DemoGameTest, SaveMakesTheMissingSaveDirectory) {
+    std::filesystem::remove_all(mApp.path("conf"));
+    TestApp::Result r = play("10 tap 120 202\n40 tap 120 224\n", 45, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("save: missing"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("save: could not"), std::string::npos) << r.out;
+    const std::string saved = savedText();
+    EXPECT_NE(saved.find("<options sound=\"on\" music=\"7\"/>"), std::string::npos) << saved;
+}
+
+// Scenes that cannot be played are skipped with a line each on standard error, and the run
+// goes on with the next one: here every scene but the last one dealt is broken in its own way
+// (and the list names one scene with a path), so the first level is that last scene, and it
+// can be completed.
+TEST_F(DemoGameTest, BrokenScenesAreSkippedAndTheLevelCanBeCompleted) {
+    const std::vector<std::string> order = dealOrder();
+    ASSERT_EQ(order.size(), 10u);
+    const std::string dir = "img/scene/";
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    mApp.writeFile(dir + "scenes.xml",
+                   replaced(mApp.readFile(dir + "scenes.xml"), "</scenes>",
+                            "  <scene name=\"../x\" title=\"Elsewhere\"/>\n</scenes>"));
+    auto fifo = [this](const std::string& name) {
+        std::filesystem::remove(mApp.path(name));
+        ASSERT_EQ(mkfifo(mApp.path(name).c_str(), 0644), 0);
+    };
+    auto smallPicture = [this](const std::string& name) {
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 10, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(SDL_SaveBMP(s, mApp.path(name).c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    const std::string noDiffs = "<diffs w=\"240\" h=\"150\"/>\n";
+    const std::string unreachable =
+        "<diffs w=\"240\" h=\"150\"><diff x=\"10\" y=\"10\" w=\"5\" h=\"5\"/>"
+        "<diff x=\"1000\" y=\"10\" w=\"5\" h=\"5\"/></diffs>\n";
+    struct Breakage {
+        std::function<void(const std::string& stem)> make;
+        std::string why;  // after "game: skipping scene NAME: ", with STEM for img/scene/NAME
+    } const breakages[] = {
+        {[&](const std::string& stem) { mApp.writeFile(stem + ".png", "no picture"); },
+         "picture STEM.png: not a picture that can be loaded"},
+        {[&](const std::string& stem) { fifo(stem + ".png"); },
+         "picture STEM.png: not a regular file"},
+        {[&](const std::string& stem) { std::filesystem::remove(mApp.path(stem + "_diff.png")); },
+         "difference picture STEM_diff.png: No such file or directory"},
+        {[&](const std::string& stem) { smallPicture(stem + "_diff.png"); },
+         "difference picture STEM_diff.png: 10x10, the picture 240x150"},
+        {[&](const std::string& stem) {
+             mApp.writeFile(stem + ".xml", "<diffs w=\"240\"><d></diffs>");
+         },
+         "difference file STEM.xml: not well-formed: Error reading end tag."},
+        {[&](const std::string& stem) { fifo(stem + ".xml"); },
+         "difference file STEM.xml: not a regular file"},
+        {[&](const std::string& stem) {
+             ASSERT_EQ(truncate(mApp.path(stem + ".xml").c_str(), DataFileReader::kMaxSize + 1), 0);
+         },
+         "difference file STEM.xml: larger than 16 MiB"},
+        {[&](const std::string& stem) { mApp.writeFile(stem + ".xml", noDiffs); },
+         "no differences"},
+        {[&](const std::string& stem) { mApp.writeFile(stem + ".xml", unreachable); },
+         "difference 2 lies where no tap can find it"},
+    };
+    std::string expected =
+        "game: skipping scene ../x: not a plain name (letters, digits, _ and - only)\n";
+    for (std::size_t i = 0; i < std::size(breakages); ++i) {
+        const std::string stem = dir + order[i];
+        breakages[i].make(stem);
+        expected += "game: skipping scene " + order[i] + ": " +
+                    replaced(breakages[i].why, "STEM", stem) + "\n";
+    }
+
+    // Play, every difference of the one good scene, then "Next": no scene is left.
+    const std::string good = order.back();
+    const std::vector<Region> rs = regions(good);
+    std::ostringstream replay;
+    int frame = kPlayFrame;
+    replay << frame << " tap 120 154\n";
+    frame += 10;
+    for (std::size_t k = 0; k < rs.size(); ++k) {
+        const Region& r = rs[k];
+        replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
+               << "\n";
+        frame += kTapGap;
+    }
+    frame += 20;
+    replay << frame << " tap 166 224\n";
+    TestApp::Result r = play(replay.str(), frame + 5, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, expected);
+    EXPECT_NE(
+        r.out.find("level 1: scene " + good + " (" + std::to_string(rs.size()) + " differences)"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("level complete"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("all pictures solved"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("level 2:"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -223,10 +224,30 @@ TEST(DiffFileReaderTest, RefusesMissingOddAndOversizedFiles) {
     dir.write("huge.xml", R"(<r w="240" h="160"><a x="1" y="2" w="3" h="4"/></r>)");
     // A sparse file one byte over the limit: refused before anything is read.
     ASSERT_EQ(truncate(huge.c_str(), DiffFileReader::kMaxFileSize + 1), 0);
-    for (const std::string& path : {dir.path("missing.xml"), dir.path("sub"), huge}) {
+    // A FIFO (whose open would wait for a writer) and an endless device.
+    ASSERT_EQ(mkfifo(dir.path("fifo.xml").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.path("zero.xml").c_str()), 0);
+    dir.write("broken.xml", R"(<r w="240" h="160"><a></r>)");
+    dir.write("nowidth.xml", R"(<r h="160"><a x="1" y="2" w="3" h="4"/></r>)");
+    struct Case {
+        std::string path;
+        std::string why;
+    } const cases[] = {
+        {dir.path("missing.xml"), "No such file or directory"},
+        {dir.path("sub"), "not a regular file"},
+        {huge, "larger than 16 MiB"},
+        {dir.path("fifo.xml"), "not a regular file"},
+        {dir.path("zero.xml"), "not a regular file"},
+        {dir.path("broken.xml"), "not well-formed: Error reading end tag."},
+        {dir.path("nowidth.xml"), "no positive width (\"w\") on its first element"},
+    };
+    for (const Case& c : cases) {
         std::vector<DiffRegion> regions(1);
-        EXPECT_FALSE(DiffFileReader::readFile(path.c_str(), 240, 160, 160, regions)) << path;
-        EXPECT_TRUE(regions.empty()) << path;
+        std::string why;
+        EXPECT_FALSE(DiffFileReader::readFile(c.path.c_str(), 240, 160, 160, regions, &why))
+            << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_TRUE(regions.empty()) << c.path;
     }
     std::vector<DiffRegion> regions(1);
     EXPECT_FALSE(DiffFileReader::readFile(nullptr, 240, 160, 160, regions));

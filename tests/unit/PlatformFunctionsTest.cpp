@@ -110,6 +110,8 @@ TEST(PlatformCopy, AFailedCopyLeavesTheDestinationUntouched) {
     const Case cases[] = {
         {tmp.path("missing"), tmp.path("dest")},
         {tmp.path("subdir"), tmp.path("dest")},    // a directory: reading fails
+        {tmp.path("fifo"), tmp.path("dest")},      // refused, never waited on
+        {"/dev/zero", tmp.path("dest")},           // refused, never read to its end
         {"/proc/self/mem", tmp.path("dest")},      // opens, but reading fails
         {tmp.path("source"), tmp.path("subdir")},  // onto a directory
         {tmp.path("source"), tmp.path("fifo")},    // onto a file that is not a regular one

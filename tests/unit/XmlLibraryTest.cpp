@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
 }
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
+#include "scriptlib/DataFileReader.h"
+#include "scriptlib/DurableFileWriter.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 #include "scriptlib/XmlCodeTable.h"
@@ -49,6 +55,8 @@ class XmlLibraryTest : public ::testing::Test {
     }
     void TearDown() override {
         lua_close(L);
+        XmlLibrary::setSaveDirectory(nullptr);
+        DurableFileWriter::sFailStep = nullptr;
         // xml.registerCode changes the table of the whole process: later tests (and a repeated
         // run) start from the table as it was.
         XmlCodeTable::shared() = mSavedCodes;
@@ -78,6 +86,26 @@ class XmlLibraryTest : public ::testing::Test {
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+
+    // A new file each time (truncating one that has data makes some file systems flush it).
+    void writeFile(const std::string& path, const std::string& data) {
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << data;
+    }
+
+    // The names in the test's directory, sorted and separated by blanks.
+    std::string listing(const std::string& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        std::string out;
+        for (const std::string& name : names) {
+            out += (out.empty() ? "" : " ") + name;
+        }
+        return out;
     }
 
     const XmlCodeTable mSavedCodes = XmlCodeTable::shared();
@@ -327,7 +355,7 @@ TEST_F(XmlLibraryTest, SaveWritesScrambledFilesThatLoadReads) {
         "<save level=\"3\" name=\"&lt;me&gt;\">\r\n<item>r&#233;</item></save>";
     lua_pushlstring(L, text.data(), text.size());
     lua_setglobal(L, "text");
-    EXPECT_EQ(run("return count(xml._save(text, dir .. '/s.dat'))"), "0");
+    EXPECT_EQ(run("return tostring(xml._save(text, dir .. '/s.dat'))"), "true");
     EXPECT_EQ(readFile(mDir.path("s.dat")), SaveCodec::encodeSaveData(text, key));
     EXPECT_EQ(run("return show(xml.load(dir .. '/s.dat'))"),
               "save{level=\"3\" name=\"<me>\"}[item{}[\"r\xE9\"]]");
@@ -346,10 +374,10 @@ TEST_F(XmlLibraryTest, SaveWritesScrambledFilesThatLoadReads) {
         "a{}[]");
     EXPECT_EQ(readFile(mDir.path("z.dat")).size(), 8u);
 
-    // Wrong argument counts do nothing; unwritable paths are not reported.
-    EXPECT_EQ(run("xml._save('<a/>') xml._save('<a/>', dir .. '/n.dat', 1) "
-                  "xml._save('<a/>', dir .. '/no/such/dir/x.dat') return 'done'"),
-              "done");
+    // Wrong argument counts do nothing and return nothing; an unwritable path gives false.
+    EXPECT_EQ(run("return count(xml._save('<a/>')) .. count(xml._save('<a/>', dir .. '/n.dat', 1)) "
+                  ".. tostring(xml._save('<a/>', dir .. '/no/such/dir/x.dat'))"),
+              "00false");
     EXPECT_FALSE(std::filesystem::exists(mDir.path("n.dat")));
 }
 
@@ -364,4 +392,176 @@ TEST_F(XmlLibraryTest, LoadFailures) {
     const std::string other = SaveCodec::encodeSaveData("<a x='1'>text</a>", 0x5A);
     std::ofstream(mDir.path("other.dat"), std::ios::binary) << other;
     EXPECT_EQ(run("return tostring((pcall(xml.load, dir .. '/other.dat')))"), "true");
+}
+
+// What sits at a load path may be no data file at all. Each of these is refused at once,
+// before a byte is read (a FIFO would hold a waiting open(), /dev/zero never ends, a huge
+// nested file would cost seconds and a gigabyte as a tree): nil, the reason, and one line on
+// standard error.
+TEST_F(XmlLibraryTest, LoadRefusesWhatIsNoDataFile) {
+    ASSERT_EQ(mkfifo(mDir.path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", mDir.path("zero").c_str()), 0);
+    std::filesystem::create_directory(mDir.path("folder"));
+    writeFile(mDir.path("huge"), "<a/>");
+    ASSERT_EQ(truncate(mDir.path("huge").c_str(), DataFileReader::kMaxSize + 1), 0);
+    // A few megabytes of nesting, in the scrambled form of a save.
+    std::string deep = "<quelmarind version=\"1\">";
+    for (int i = 0; i < 1000000; ++i) {
+        deep += "<a>";
+    }
+    writeFile(mDir.path("deep"), SaveCodec::encodeSaveData(deep, ScriptScramble::defaultKey()));
+    // One level deeper than the cap, and exactly at it.
+    auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "<e>";
+        }
+        return text;
+    };
+    writeFile(mDir.path("over"), nested(XmlLibrary::kMaxFileDepth + 1));
+    writeFile(mDir.path("at"), nested(XmlLibrary::kMaxFileDepth));
+
+    struct Case {
+        const char* name;
+        const char* why;
+    } const cases[] = {
+        {"fifo", "not a regular file"},
+        {"zero", "not a regular file"},
+        {"folder", "not a regular file"},
+        {"huge", "larger than 16 MiB"},
+        {"deep", "nested deeper than 256 elements"},
+        {"over", "nested deeper than 256 elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(std::string("local t, why = xml.load(dir .. '/") + c.name +
+                      "') return tostring(t) .. ', ' .. tostring(why)"),
+                  std::string("nil, ") + c.why);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "quelmarind: cannot load " + mDir.path(c.name) + ": " + c.why + "\n");
+    }
+    EXPECT_EQ(run("local t, n = xml.load(dir .. '/at'), 0 "
+                  "while t do n = n + 1; t = t[1] end return n"),
+              "256");
+    EXPECT_EQ(DataFileReader().check(mDir.path("at").c_str()), DataFileReader::Status::kOk);
+}
+
+// A save cut short anywhere, or with any byte changed, loads as some tree or as nothing:
+// never a script error, never a crash (the game then tells a whole save from a damaged one).
+TEST_F(XmlLibraryTest, CutAndChangedSavesLoadOrGiveNothing) {
+    const std::string text =
+        "<quelmarind version=\"1\">\n  <options sound=\"on\" music=\"7\"/>\n  <scores>\n"
+        "    <entry score=\"1250\" levels=\"3\"/>\n  </scores>\n  <end/>\n</quelmarind>\n";
+    const std::string save = SaveCodec::encodeSaveData(text, ScriptScramble::defaultKey());
+    const std::string path = mDir.path("quelmarind.sav");
+    const char* check =
+        "local ok, t = pcall(xml.load, dir .. '/quelmarind.sav') "
+        "return tostring(ok) .. ' ' .. (type(t) == 'table' and 'table' or 'nothing')";
+    std::vector<std::string> damaged;
+    for (std::size_t length = 0; length < save.size(); ++length) {
+        damaged.push_back(save.substr(0, length));
+    }
+    for (std::size_t at = 0; at < save.size(); ++at) {
+        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+            std::string changed = save;
+            changed[at] = static_cast<char>(changed[at] ^ flip);
+            damaged.push_back(changed);
+        }
+    }
+    for (const std::string& data : damaged) {
+        writeFile(path, data);
+        const std::string result = run(check);
+        EXPECT_TRUE(result == "true table" || result == "true nothing") << result;
+    }
+    writeFile(path, save);
+    EXPECT_EQ(run(check), "true table");
+}
+
+// The failure of each step of a save: false, one line on standard error, the old file as it
+// was and no temporary file left. Only a failed flush of the directory, after the rename,
+// leaves the new file (it may not last through a power cut, so that is a failure too).
+TEST_F(XmlLibraryTest, FailedSavesKeepTheOldFileAndLeaveNothingBehind) {
+    using Step = DurableFileWriter::Step;
+    static Step failing;
+    const std::string path = mDir.path("s.dat");
+    const unsigned char key = ScriptScramble::defaultKey();
+    struct Case {
+        Step step;
+        const char* message;
+        bool replaced;
+    } const cases[] = {
+        {Step::kWrite, "Input/output error", false},
+        {Step::kFileSync, "Input/output error (flushing it to the disk)", false},
+        {Step::kRename, "Input/output error (renaming it into place)", false},
+        {Step::kDirectorySync, "Input/output error (flushing its directory to the disk)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        DurableFileWriter::sFailStep = nullptr;
+        ASSERT_EQ(run("return tostring(xml._save('<old/>', dir .. '/s.dat'))"), "true");
+        failing = c.step;
+        DurableFileWriter::sFailStep = [](Step step) { return step == failing; };
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run("return tostring(xml._save('<new/>', dir .. '/s.dat'))"), "false");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "quelmarind: cannot save " + path + ": " + c.message + "\n");
+        EXPECT_EQ(readFile(path), SaveCodec::encodeSaveData(c.replaced ? "<new/>" : "<old/>", key));
+        EXPECT_EQ(listing(mDir.path()), "s.dat");
+    }
+}
+
+// A save replaces what is at the path: a regular file keeps its permissions, a symbolic link
+// is replaced rather than written through (a link to /dev/zero must not keep the game from
+// ever saving again). A directory there is not replaced.
+TEST_F(XmlLibraryTest, SavesReplaceTheFileOrLinkAtThePath) {
+    writeFile(mDir.path("kept.dat"), "old");
+    ASSERT_EQ(chmod(mDir.path("kept.dat").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("/dev/zero", mDir.path("link.dat").c_str()), 0);
+    std::filesystem::create_directory(mDir.path("folder.dat"));
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/kept.dat')) .. "
+                  "tostring(xml._save('<a/>', dir .. '/link.dat'))"),
+              "truetrue");
+    struct stat info;
+    ASSERT_EQ(stat(mDir.path("kept.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(lstat(mDir.path("link.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(run("return xml.load(dir .. '/link.dat')[0]"), "a");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/folder.dat'))"), "false");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save " + mDir.path("folder.dat")),
+              std::string::npos);
+    EXPECT_EQ(listing(mDir.path()), "folder.dat kept.dat link.dat");
+}
+
+// The save directory is made when a game has none yet: that one directory only (the last
+// component of its path), never another missing one.
+TEST_F(XmlLibraryTest, SaveCreatesTheMissingSaveDirectoryOnly) {
+    XmlLibrary::setSaveDirectory(mDir.path("conf").c_str());
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/conf/s.dat'))"), "true");
+    struct stat info;
+    ASSERT_EQ(stat(mDir.path("conf").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0755u & ~mask);
+    EXPECT_EQ(run("return xml.load(dir .. '/conf/s.dat')[0]"), "a");
+
+    std::filesystem::remove_all(mDir.path("conf"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/other/s.dat')) .. "
+                  "tostring(xml._save('<a/>', dir .. '/conf/sub/s.dat'))"),
+              "falsefalse");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listing(mDir.path()), "");
+
+    // Without a save directory (or with one whose parent is missing) nothing is made.
+    XmlLibrary::setSaveDirectory(mDir.path("app/conf").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/app/conf/s.dat'))"), "false");
+    XmlLibrary::setSaveDirectory(nullptr);
+    EXPECT_EQ(run("return tostring(xml._save('<a/>', dir .. '/conf/s.dat'))"), "false");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listing(mDir.path()), "");
 }
