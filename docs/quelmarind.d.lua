@@ -368,8 +368,10 @@ function S_VideoDriverName(name) end
 function SDL_PushEvent(type) end
 
 --- Suspends the calling coroutine until the first frame after `ms` milliseconds have passed (a
---- negative time waits for the next frame). On the main thread it raises "attempt to yield
---- across metamethod/C-call boundary". `ms` must be a number.
+--- negative time waits for the next frame). On the main thread (a callback, a timer function)
+--- it raises "lua_sleep cannot wait in a callback or timer: they run on the main thread; start a coroutine". Under a `pcall` inside a coroutine the
+--- interpreter's own "attempt to yield across metamethod/C-call boundary" comes instead. `ms` must
+--- be a number.
 ---
 --- ```lua
 --- LOG("before")

@@ -29,9 +29,11 @@ bool eventName(lua_State* L, std::string_view& name) {
 int luaSleep(lua_State* L) {
     int32_t milliseconds = ScriptArgs::checkInt(L, 1);
     if (lua_pushthread(L) == 1) {
-        // The main thread has no resumer to yield to; the interpreter's own message.
+        // The main thread has no resumer to yield to: callbacks and timers run there.
         lua_pop(L, 1);
-        throw ScriptError::plain("attempt to yield across metamethod/C-call boundary");
+        throw ScriptError::plain(
+            "lua_sleep cannot wait in a callback or timer: they run on the main thread; start a "
+            "coroutine");
     }
     if (gScheduler == nullptr) {
         lua_pop(L, 1);

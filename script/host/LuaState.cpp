@@ -4,6 +4,7 @@ extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
 }
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ extern "C" {
 #include "script/dialect/ModulePath.h"
 #include "script/dialect/ScriptDialect.h"
 #include "script/dialect/ScriptFileReader.h"
+#include "script/dialect/Utf8.h"
 #include "script/host/ScriptInterrupt.h"
 #include "scriptlib/ScriptScramble.h"
 
@@ -79,19 +81,61 @@ int fatalError(lua_State* L) {
     return showFatalError(L, nullptr);
 }
 
+// A path below the application directory as the author knows it ("sc/game.sc"); others as
+// they are.
+const char* belowAppDir(const char* path) {
+    const std::size_t dirLength = std::strlen(gAppDir);
+    if (dirLength > 0 && std::strncmp(path, gAppDir, dirLength) == 0 && path[dirLength] == '/' &&
+        path[dirLength + 1] != '\0') {
+        return path + dirLength + 1;
+    }
+    return path;
+}
+
 // How a call is named in a traceback: its source file below the application directory (a
 // script file's chunk name is "@" and its full path), or the interpreter's short name.
 std::string sourceName(const lua_Debug& ar) {
     if (ar.source != nullptr && ar.source[0] == '@') {
-        const char* path = ar.source + 1;
-        const std::size_t dirLength = std::strlen(gAppDir);
-        if (dirLength > 0 && std::strncmp(path, gAppDir, dirLength) == 0 &&
-            path[dirLength] == '/' && path[dirLength + 1] != '\0') {
-            return path + dirLength + 1;
-        }
-        return path;
+        return belowAppDir(ar.source + 1);
     }
     return ar.short_src;
+}
+
+// Whether the bytes begin as text: UTF-8 with no control characters but tabs and line ends.
+bool looksLikeText(const unsigned char* bytes, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = bytes[i];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
+            return false;
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8::sequenceLength(bytes + i, n - i);
+        if (length == 0) {
+            return i + 4 > n;  // a character cut off by the end of the sample
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Whether a script that did not compile was stored as plain text: its bytes as stored (the
+// read text scrambled back) are text, while its unscrambled reading is not.
+bool storedAsPlainText(const std::string& text, unsigned char key) {
+    unsigned char head[256];
+    const std::size_t n = std::min(text.size(), sizeof head);
+    if (n == 0) {
+        return false;
+    }
+    std::memcpy(head, text.data(), n);
+    if (looksLikeText(head, n)) {
+        return false;
+    }
+    ScriptScramble::block(head, n, key);
+    return looksLikeText(head, n);
 }
 
 // The number of calls on the thread's stack.
@@ -356,6 +400,7 @@ int LuaState::loadFile(lua_State* L, const char* path) {
     const char* failedStep;
     int status;
     int error = 0;
+    bool plain = false;
     {
         const unsigned char key = ScriptScramble::defaultKey();
         std::string text;
@@ -363,6 +408,11 @@ int LuaState::loadFile(lua_State* L, const char* path) {
         status = failedStep
                      ? LUA_ERRFILE
                      : ScriptDialect::load(L, text.data(), text.size(), lua_tostring(L, nameIndex));
+        plain = status == LUA_ERRSYNTAX && storedAsPlainText(text, key);
+    }
+    if (plain) {
+        lua_pop(L, 1);
+        lua_pushfstring(L, "%s is not scrambled: run qmd-pack scramble", belowAppDir(path));
     }
     if (failedStep != nullptr) {
         // The system's reason ("No such file or directory"), so the author sees the cause.

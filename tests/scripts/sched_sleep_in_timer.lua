@@ -1,7 +1,7 @@
 -- exit: 1
--- stderr: quelmarind: attempt to yield across metamethod/C-call boundary
+-- stderr: quelmarind: lua_sleep cannot wait in a callback or timer: they run on the main thread; start a coroutine
 -- cases: timer_ran
--- stdout: _print: attempt to yield across metamethod/C-call boundary
+-- stdout: _print: lua_sleep cannot wait in a callback or timer: they run on the main thread; start a coroutine
 -- args: --frames 10
 -- A timer function runs on the main thread, which cannot sleep: the fatal error path.
 S_Init(0x20)

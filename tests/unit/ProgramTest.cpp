@@ -8,6 +8,7 @@
 
 #include "TestApp.h"
 #include "runtime/InputReplay.h"
+#include "scriptlib/ScriptScramble.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ const char* kMinimalGame =
     "S_Init(0x20)\n"
     "S_SetVideoMode(240, 320, 16, 0)\n"
     "init_gui()\n";
+
+// The text as a script file scrambled with another key than the build's.
+std::string scrambledWith(const std::string& text, unsigned char key) {
+    std::string stored = text;
+    ScriptScramble::file(stored, key);
+    return stored;
+}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -91,7 +99,9 @@ TEST(Program, GameScriptThatCannotRunEndsWithStatusOne) {
     } cases[] = {
         {"missing", "", false, "cannot open"},
         {"syntax error", "S_Init(0x20)\nlocal x = = 1\n", true, "game.sc:2:"},
-        {"another key", kMinimalGame, false, "game.sc:1:"},
+        {"not scrambled", kMinimalGame, false,
+         "sc/game.sc is not scrambled: run qmd-pack scramble"},
+        {"another key", scrambledWith(kMinimalGame, 0x3C), false, "game.sc:1:"},
         {"never calls init_gui", "S_Init(0x20)\nS_SetVideoMode(240, 320, 16, 0)\n", true,
          "did not call init_gui"},
         {"runtime error first", "error('broken at start')\n", true, "broken at start"},

@@ -193,7 +193,9 @@ TEST_F(Scheduler, AnUnreferencedSleepingCoroutineIsKeptAliveAndReleasedAfterItsW
 }
 
 TEST_F(Scheduler, SleepOnTheMainThreadIsAnErrorAndKeepsNoRecord) {
-    EXPECT_EQ(run("lua_sleep(10)"), "attempt to yield across metamethod/C-call boundary");
+    EXPECT_EQ(run("lua_sleep(10)"),
+              "lua_sleep cannot wait in a callback or timer: they run on the main thread; start a "
+              "coroutine");
     EXPECT_EQ(mScheduler->sleeperCount(), 0u);
     // Inside a coroutine, a sleep that cannot yield (here under pcall) fails in the script; its
     // coroutine, which has ended by the wake tick, is not resumed.
