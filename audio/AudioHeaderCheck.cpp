@@ -108,14 +108,19 @@ AudioHeaderCheck::Verdict AudioHeaderCheck::run() const {
 }
 
 bool AudioHeaderCheck::wav() const {
+    // A RIFF length that reads "WAVE" makes the sample loader take the file for one without
+    // its length and read the chunks from byte 8, where the music loader reads them from 12.
+    unsigned char length[4];
     unsigned char type[4];
-    if (!read(8, type, sizeof type) || !is(type, "WAVE")) {
+    if (!read(4, length, sizeof length) || is(length, "WAVE") || !read(8, type, sizeof type) ||
+        !is(type, "WAVE")) {
         return false;
     }
+    // The sample loader reads every chunk up to the data whole, and fails on an empty one.
     Chunk chunk;
     std::uint64_t next = 12;
     do {
-        if (!this->chunk(next, false, chunk)) {
+        if (!this->chunk(next, false, chunk) || chunk.size == 0) {
             return false;
         }
         next = chunk.end();
@@ -129,7 +134,7 @@ bool AudioHeaderCheck::wav() const {
         return false;
     }
     do {
-        if (!this->chunk(next, false, chunk)) {
+        if (!this->chunk(next, false, chunk) || chunk.size == 0) {
             return false;
         }
         next = chunk.end();
@@ -159,8 +164,12 @@ bool AudioHeaderCheck::aiff() const {
             if (chunk.size < sizeof common || !read(chunk.body, common, sizeof common)) {
                 return false;
             }
+            // Each one the loaders meet must be sound: the sample loader stops at a bad rate.
             format = {extendedRate(common + 8), be16(common), be16(common + 6)};
             frames = be32(common + 2);
+            if (!fits(format)) {
+                return false;
+            }
             haveCommon = true;
         } else if (is(chunk.id, "SSND")) {
             unsigned char offset[4];
@@ -175,7 +184,7 @@ bool AudioHeaderCheck::aiff() const {
             return false;
         }
     }
-    return fits(format) && frames > 0 && frames * format.channels * (format.bits / 8) <= room;
+    return frames > 0 && frames * format.channels * (format.bits / 8) <= room;
 }
 
 bool AudioHeaderCheck::voc() const {
@@ -195,10 +204,20 @@ bool AudioHeaderCheck::voc() const {
     if (next < 26) {
         return false;
     }
-    // The end of the file ends the blocks as a terminator does.
+    // The end of the file ends the blocks as a terminator does. Every block the loader stops
+    // at must hold some sound: the loader grows its buffer only for the block it reads next,
+    // and one without sound makes it read the block after into the buffer as it is. So must
+    // the byte after the terminator, which the loader reads as a block too, unless it is
+    // another terminator.
     while (next < mSize) {
         unsigned char header[4];
-        if (!read(next, header, 1) || header[0] == 0) {
+        if (!read(next, header, 1)) {
+            return false;
+        }
+        if (header[0] == 0) {
+            if (next + 1 < mSize && (!read(next + 1, header, 1) || header[0] != 0)) {
+                return false;
+            }
             break;
         }
         if (!read(next, header, sizeof header)) {
@@ -243,13 +262,13 @@ bool AudioHeaderCheck::voc() const {
                 blockFormat = {blockCode, field[5], field[4]};
                 break;
             case 2:  // continuation of the sound data
-                if (kind == kNoSound || extended) {
+                if (kind == kNoSound || extended || size == 0) {
                     return false;
                 }
                 continue;
-            case 3:  // silence: length, time constant (the loader rescales it by the data's)
+            case 3:  // silence: length, time constant (the loader rescales another, even to 0)
                 if (kind != kTimeConstant || extended || size != 3 || !read(body, field, 3) ||
-                    field[2] == 0) {
+                    le16(field) == 0 || field[2] != code) {
                     return false;
                 }
                 continue;

@@ -10,13 +10,16 @@
 //
 // A file passes when
 //   - WAV: "RIFF" ... "WAVE", then a "fmt " chunk (after any "fact" and "LIST" chunks) of PCM
-//     samples and, after it, a "data" chunk, each chunk read in turn as the loaders do;
+//     samples and, after it, a "data" chunk, each chunk read in turn as the loaders do (none
+//     of them empty);
 //   - AIFF: "FORM" ... "AIFF" with a "COMM" chunk and an "SSND" chunk that holds all the
-//     sample frames COMM counts (chunks before them of even, non-zero size);
+//     sample frames COMM counts (chunks before them of even, non-zero size, and every COMM
+//     chunk met sound);
 //   - VOC: "Creative Voice File" with its first block at or after byte 26, and blocks of sound
 //     data all of one format (8-bit data, an extended block followed by 8-bit stereo data, or
-//     new-format data), continuations, silences after 8-bit data, texts and repeat marks,
-//     up to a terminator or the end of the file;
+//     new-format data), continuations, silences after 8-bit data at its rate, texts and repeat
+//     marks, up to a terminator (followed by nothing or another) or the end of the file, each
+//     sound block, continuation and silence holding at least one sample;
 // and in every case the chunks and blocks it reads lie within the file, the sound holds at least
 // one sample frame of 1 to kMaxChannels channels of 8 or 16 bits, and its sample rate is within
 // a factor of kMaxRateFactor of the mixer's (SDL converts rates by doubling or halving, and its

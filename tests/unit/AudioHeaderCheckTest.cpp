@@ -100,10 +100,13 @@ TEST_F(AudioHeaderCheckTest, DamagedHeadersAreRefusedAndLoadNothing) {
         {"WAV cut after RIFF", wav.substr(0, 8)},
         {"WAV without fmt chunk", wav.substr(0, 12) + wav.substr(36)},
         {"WAV with a short fmt chunk", patched(wav, 16, 14, 4)},
+        {"WAV with an empty chunk before its data",
+         wav.substr(0, 36) + "junk" + le(0, 4) + wav.substr(36)},
         {"WAV whose fmt chunk runs past the end", patched(wav, 16, 0x7FFFFFF0, 4)},
         {"WAV without data chunk", wav.substr(0, 36)},
         {"RIFF file of another type", patched(wav, 8, 0x20495641, 4)},  // "AVI "
         {"WAVE without RIFF header", "WAVEWAVE" + wav.substr(12)},
+        {"WAV whose RIFF length reads WAVE", "RIFFWAVE" + wav.substr(8)},
         {"AIFF with no channels", patched(aiff, kAiffChannels, 0, 2, true)},
         {"AIFF with 300 channels", patched(aiff, kAiffChannels, 300, 2, true)},
         {"AIFF at 0 Hz",
@@ -121,6 +124,9 @@ TEST_F(AudioHeaderCheckTest, DamagedHeadersAreRefusedAndLoadNothing) {
         {"AIFF cut in its header", aiff.substr(0, 30)},
         {"AIFF without COMM chunk", aiff.substr(0, 12) + aiff.substr(38)},
         {"AIFF without SSND chunk", aiff.substr(0, 38)},
+        {"AIFF whose first of two COMM chunks is damaged",
+         aiff.substr(0, 12) + patched(aiff, kAiffChannels, 0, 2, true).substr(12, 26) +
+             aiff.substr(12)},
         {"8SVX file", patched(aiff, 8, 0x38535658, 4, true)},
         {"VOC at time constant 0", patched(vocFile, kVocTimeConstant, 0, 1)},
         {"VOC whose data runs one byte past the end",
@@ -143,6 +149,18 @@ TEST_F(AudioHeaderCheckTest, DamagedHeadersAreRefusedAndLoadNothing) {
                                              vocBlock(1, std::string("\xD3\0\x80", 3)))},
         {"VOC with a marker",
          voc(vocBlock(4, std::string("\1\0", 2)) + vocBlock(1, std::string("\xD3\0\x80", 3)))},
+        // The loader reads the block after one that holds no sound past the end of its buffer.
+        {"VOC with a silence of no length",
+         voc(vocBlock(1, std::string("\xD3\0\x80", 3)) + vocBlock(3, std::string("\0\0\xD3", 3)) +
+             vocBlock(2, std::string(40, '\x80')))},
+        {"VOC with a silence at another rate (scaled to no length)",
+         voc(vocBlock(1, std::string("\xD3\0\x80", 3)) + vocBlock(3, std::string("\1\0\xFF", 3)) +
+             vocBlock(2, std::string(40, '\x80')))},
+        {"VOC with an empty continuation",
+         voc(vocBlock(1, std::string("\xD3\0\x80", 3)) + vocBlock(2, "") +
+             vocBlock(2, std::string(40, '\x80')))},
+        {"VOC with a block after its terminator",
+         voc(vocBlock(1, std::string("\xD3\0\x80", 3))) + vocBlock(2, std::string(40, '\x80'))},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
