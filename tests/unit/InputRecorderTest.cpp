@@ -355,13 +355,22 @@ TEST(InputRecorder, AFullDiskLeavesTheFramesWrittenWholeAndStopsTheRecorder) {
 
 TEST(InputRecorder, AWriteThatFailsEndsTheRunWithStatus1) {
     TestApp app;
-    app.writeScript("game.sc",
-                    "S_Init(0x20)\n"
-                    "S_SetVideoMode(240, 320, 16, 0)\n"
-                    "init_gui()\n"
-                    "top = Container()\n"
-                    "top:setSize(240, 320)\n"
-                    "SetTopContainer(top)\n");
+    app.writeScript(
+        "game.sc",
+        "S_Init(0x20)\n"
+        "S_SetVideoMode(240, 320, 16, 0)\n"
+        "init_gui()\n"
+        "top = Container()\n"
+        "top:setSize(240, 320)\n"
+        "top:addMouseListener(GetMouseListener())\n"
+        "SetTopContainer(top)\n"
+        "last = 0\n"
+        "function OnMouseMove(id, button, x, y) last = x end\n"
+        "function OnMousePress() end\n"
+        "function OnMouseRelease() end\n"
+        "function OnMouseDragged() end\n"
+        "function exitGame() io.stderr:write('shut down after move ', last, '\\n') end\n");
+    // Frame f moves the stylus to (f, 3 f); every fourth frame taps as well.
     std::string input;
     for (int f = 1; f <= 60; ++f) {
         input += std::to_string(f) + " move " + std::to_string(f) + " " + std::to_string(3 * f) +
@@ -378,8 +387,6 @@ TEST(InputRecorder, AWriteThatFailsEndsTheRunWithStatus1) {
         app.runCommand("sh -c \"trap '' XFSZ; exec prlimit --fsize=600 '" +
                        std::string(QMD_QUELMARIND_PATH) + "' --headless --virtual-clock " +
                        options + app.path("cut.txt") + " '" + app.dir() + "' >/dev/null\"");
-    EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.err, "quelmarind: cannot write the record file: File too large\n");
     const std::string cut = app.readFile("cut.txt");
     ASSERT_GT(full.size(), 600u);
     ASSERT_FALSE(cut.empty());
@@ -388,5 +395,13 @@ TEST(InputRecorder, AWriteThatFailsEndsTheRunWithStatus1) {
     EXPECT_EQ(cut, full.substr(0, cut.size()));
     InputReplay replay;
     std::string error;
-    EXPECT_TRUE(replay.parse(cut, "cut.txt", error)) << error;
+    ASSERT_TRUE(replay.parse(cut, "cut.txt", error)) << error;
+    ASSERT_FALSE(replay.entries().empty());
+    // The frame whose lines did not fit ran to its end, then the normal shut-down followed.
+    const long failed = replay.entries().back().frame + 1;
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err,
+              "quelmarind: cannot write the record file: File too large\n"
+              "shut down after move " +
+                  std::to_string(failed) + "\n");
 }
