@@ -2,7 +2,8 @@
 // file (the two must agree); a WAV, AIFF or VOC file it accepts is then loaded by SDL_mixer as
 // a sound (Mix_LoadWAV_RW on a file stream, as Sound::load does) and, WAV and AIFF, as music
 // (Mix_LoadMUS, as Music::load does). Checks: sanitizers (a crash or leak in SDL_mixer on an
-// accepted file is a finding), plus every accepted file loading as a sound.
+// accepted file is a finding), plus every accepted file loading as a sound and every accepted
+// WAV or AIFF file as music.
 //
 // The mixer runs on SDL's dummy audio driver at 22050 Hz, 16-bit stereo, as the sample game
 // opens it. Nothing is played: the mixing would run on SDL's audio thread, out of step with
@@ -74,11 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
     check(chunk != nullptr);
     Mix_FreeChunk(chunk);
-    const bool voc = size >= 4 && data[0] == 'C';
-    if (!voc) {
-        if (Mix_Music* music = Mix_LoadMUS(gPath.c_str())) {
-            Mix_FreeMusic(music);
-        }
+    if (data[0] != 'C') {  // not a VOC file, which is no music format
+        Mix_Music* music = Mix_LoadMUS(gPath.c_str());
+        check(music != nullptr);
+        Mix_FreeMusic(music);
     }
     return 0;
 }
