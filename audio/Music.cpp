@@ -1,11 +1,14 @@
 #include "audio/Music.h"
 
+#include <climits>
+
+#include "audio/AudioHeaderCheck.h"
 #include "audio/AudioPath.h"
 
 namespace {
 // Shorter files hold no music header; SDL_mixer's type detection would also leave the
 // file open when it cannot read one.
-constexpr long kShortestMusicFile = 12;
+constexpr long long kShortestMusicFile = 12;
 }  // namespace
 
 Music::~Music() {
@@ -33,7 +36,10 @@ bool Music::load(const char* name) {
     }
     releaseAbandoned();
     char path[kPathSize];
-    if (!makeAudioPath(path, name, kShortestMusicFile)) {
+    int rate = 0;  // stays 0 without an open device: no WAV or AIFF music then
+    Mix_QuerySpec(&rate, nullptr, nullptr);
+    if (!makeAudioPath(path, name, kShortestMusicFile, LLONG_MAX) ||
+        AudioHeaderCheck::checkFile(path, rate) == AudioHeaderCheck::Verdict::kRefused) {
         return false;
     }
     mMusic = Mix_LoadMUS(path);

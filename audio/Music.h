@@ -23,8 +23,9 @@ class Music : public ScriptLink {
     ~Music();
 
     // Halts the stream and frees the current music (when there is one), then loads the file
-    // (WAV, AIFF, Ogg Vorbis). Returns whether it loaded; on failure the object is empty.
-    // A null name changes nothing and returns false.
+    // (WAV, AIFF, Ogg Vorbis). Returns whether it loaded; on failure the object is empty. A WAV
+    // or AIFF file whose header AudioHeaderCheck refuses does not load. A null name changes
+    // nothing and returns false.
     bool load(const char* name);
     // Starts the music on the stream: -1 plays for ever, n plays n times (0 and 1 once).
     void play(int loops = kDefaultLoops);

@@ -1,8 +1,13 @@
 #include "audio/Sound.h"
 
+#include "audio/AudioHeaderCheck.h"
 #include "audio/AudioPath.h"
 
 namespace {
+// SDL_mixer decodes a sound whole and converts it to the device's format in a buffer whose
+// size it works out in an int, which larger files can overflow.
+constexpr long long kLargestSoundFile = 16 * 1024 * 1024;
+
 // Once the device is closed, SDL_mixer's channel calls read its freed channel table: channels
 // are touched only while the device is open.
 bool audioOpen() {
@@ -27,8 +32,12 @@ bool Sound::load(const char* name) {
         Mix_FreeChunk(mChunk);
         mChunk = nullptr;
     }
+    // Without an open device nothing loads.
+    int rate = 0;
     char path[kPathSize];
-    if (!makeAudioPath(path, name, 0)) {
+    if (Mix_QuerySpec(&rate, nullptr, nullptr) == 0 ||
+        !makeAudioPath(path, name, 0, kLargestSoundFile) ||
+        AudioHeaderCheck::checkFile(path, rate) == AudioHeaderCheck::Verdict::kRefused) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");

@@ -19,8 +19,10 @@ class Sound : public ScriptLink {
 
     // Pauses the remembered channel (every channel when it is -1) and frees the current sample
     // (when there is one), then loads the file (WAV, AIFF, VOC, Ogg Vorbis). Returns whether
-    // it loaded (a file that decodes to no sound does not); on failure the object is empty.
-    // The remembered channel is kept. A null name changes nothing and returns false.
+    // it loaded; on failure the object is empty. A file that decodes to no sound does not load,
+    // nor does a WAV, AIFF or VOC file whose header AudioHeaderCheck refuses, nor a file larger
+    // than 16 MiB. The remembered channel is kept. A null name changes nothing and returns
+    // false.
     bool load(const char* name);
     // Plays the sample on the first free channel: -1 loops for ever, n plays n + 1 times.
     void play(int loops = 0);

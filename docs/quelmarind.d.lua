@@ -1564,6 +1564,8 @@ function Music:new() end
 
 --- Stops and frees the loaded music, then loads the file; true when it loaded. Nil (or no
 --- argument) returns nothing and changes nothing; another non-string raises the argument error.
+--- A WAV or AIFF file whose header is damaged does not load: `load` returns false, as for a
+--- missing file. The header is checked as for `Sound:load`; music has no size limit.
 ---@param name string
 ---@return boolean
 function Music:load(name) end
@@ -1606,6 +1608,13 @@ function Sound:new() end
 
 --- Frees the loaded sample and loads the file; true when it loaded. Nil (or no argument)
 --- returns nothing and changes nothing; another non-string raises the argument error.
+---
+--- `load` returns false, as for a missing file, for a file larger than 16 MiB and for a WAV, AIFF
+--- or VOC file whose header is damaged: the header is checked before the mixer reads the file. It
+--- must describe PCM samples of 8 or 16 bits, mono or stereo, at a sample rate within a factor of
+--- 16 of the mixer's (for `S_Mix_OpenAudio(22050, ...)`: 1379 to 352800 Hz), and every chunk or
+--- block up to the samples, and the samples themselves, must lie within the file (a file cut short
+--- does not load). Ogg Vorbis files are left to their decoder.
 ---@param name string
 ---@return boolean
 function Sound:load(name) end

@@ -187,8 +187,8 @@ void GameFrame::runFrame(bool paced) {
     // No bound call runs here: counts left by calls that ended in errors are stale.
     ScriptBindingBase::settleCalls();
     pumpEvents();
-    if (mRecorder != nullptr) {
-        mRecorder->endFrame();
+    if (mRecorder != nullptr && !mRecorder->endFrame()) {
+        stopOnError(mRecorder->error().c_str());
     }
     // The GUI refuses logic and drawing without a top widget.
     if (mGui != nullptr && mGui->getTop() != nullptr && followVideoSurface()) {

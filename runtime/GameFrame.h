@@ -52,7 +52,8 @@ class GameFrame : public ListenerBridge, public FrameServices {
     // Design additions for headless and reproducible runs.
     void setFrameLimit(long frames) { mFrameLimit = frames; }
     void setInputReplay(InputReplay* replay) { mReplay = replay; }
-    // Every event the pump receives is written to the recorder, under the frame's number.
+    // Every event the pump receives is written to the recorder, under the frame's number; a
+    // frame whose lines cannot be written ends the loop as stopOnError does.
     void setInputRecorder(InputRecorder* recorder) { mRecorder = recorder; }
     // Every this many frames (0: never), after the frame, one line on standard error:
     // "quelmarind: memory frame=N lua_kib=X lua_live_kib=Y rss_kib=Z" with the Lua heap in

@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 InputRecorder::~InputRecorder() {
-    if (mFile != nullptr) {
+    if (mFd >= 0) {
         endFrame();
-        std::fclose(mFile);
+        close(mFd);
     }
 }
 
@@ -28,14 +29,8 @@ bool InputRecorder::open(const std::string& path, std::string& error) {
         error = path + ": the record file is not a regular file";
         return false;
     }
-    mFile = fdopen(fd, "w");
-    if (mFile == nullptr) {
-        close(fd);
-        error = path + ": cannot write the record file";
-        return false;
-    }
-    std::fputs("# quelmarind input record: replay with --input\n", mFile);
-    std::fflush(mFile);
+    mFd = fd;
+    mLines = "# quelmarind input record: replay with --input\n";
     return true;
 }
 
@@ -76,7 +71,7 @@ std::string InputRecorder::describe(const SDL_Event& event) {
 }
 
 void InputRecorder::record(long frame, const SDL_Event& event) {
-    if (mFile == nullptr) {
+    if (mFd < 0) {
         return;
     }
     if (mHasPending && event.type == SDL_MOUSEBUTTONUP && frame == mPendingFrame &&
@@ -85,14 +80,14 @@ void InputRecorder::record(long frame, const SDL_Event& event) {
         mHasPending = false;
         char line[32];
         std::snprintf(line, sizeof line, "tap %u %u", mPending.x, mPending.y);
-        writeLine(frame, line);
+        addLine(frame, line);
         return;
     }
     std::string text = describe(event);
     if (text.empty()) {
         return;
     }
-    writePending();
+    addPending();
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
         // "tap" presses the left button only.
         mHasPending = true;
@@ -100,27 +95,61 @@ void InputRecorder::record(long frame, const SDL_Event& event) {
         mPending = event.button;
         return;
     }
-    writeLine(frame, text);
+    addLine(frame, text);
 }
 
-void InputRecorder::endFrame() {
-    if (mFile == nullptr) {
-        return;
+bool InputRecorder::endFrame() {
+    if (mFd < 0) {
+        return true;
     }
-    writePending();
-    std::fflush(mFile);
+    addPending();
+    std::size_t done = 0;
+    while (done < mLines.size()) {
+        const ssize_t wrote = writeSome(mFd, mLines.data() + done, mLines.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            fail(wrote < 0 ? errno : EIO);
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    mWritten += static_cast<off_t>(done);
+    mLines.clear();
+    return true;
 }
 
-void InputRecorder::writePending() {
+ssize_t InputRecorder::writeSome(int fd, const char* data, std::size_t size) {
+    return write(fd, data, size);
+}
+
+void InputRecorder::fail(int error) {
+    mError = std::string("cannot write the record file: ") + std::strerror(error);
+    // Only whole lines may stay, or a replay would read the cut line as another event
+    // ("3134 move 55 26" as "3134 move 55 2"): what the frame's write left is cut off.
+    if (ftruncate(mFd, mWritten) != 0) {
+        mError += " (and the file cannot be cut back to its last whole line)";
+    }
+    close(mFd);
+    mFd = -1;
+    mLines.clear();
+    mHasPending = false;
+}
+
+void InputRecorder::addPending() {
     if (!mHasPending) {
         return;
     }
     mHasPending = false;
     SDL_Event event{};
     event.button = mPending;
-    writeLine(mPendingFrame, describe(event));
+    addLine(mPendingFrame, describe(event));
 }
 
-void InputRecorder::writeLine(long frame, const std::string& text) {
-    std::fprintf(mFile, "%ld %s\n", frame, text.c_str());
+void InputRecorder::addLine(long frame, const std::string& text) {
+    mLines += std::to_string(frame);
+    mLines += ' ';
+    mLines += text;
+    mLines += '\n';
 }

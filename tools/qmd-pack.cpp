@@ -1,13 +1,14 @@
 // qmd-pack: prepares files for the runtime (scrambled scripts, translated and precompiled
 // scripts, scrambled data files).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "script/dialect/ScriptDialect.h"
@@ -18,6 +19,7 @@ namespace {
 
 const char* kUsage =
     "usage: qmd-pack [--key 0xNN] COMMAND IN OUT\n"
+    "IN is a regular file of at most 16 MiB.\n"
     "commands:\n"
     "  scramble      scramble a script file (applying it twice gives the input back)\n"
     "  translate     turn dialect source into plain Lua 5.1 source, lines kept\n"
@@ -27,21 +29,48 @@ const char* kUsage =
     "options:\n"
     "  --key 0xNN    scramble key byte (default: the build's key)\n";
 
-bool readFile(const char* path, std::string& out) {
-    // A directory opens like a file here and reads as empty.
+// The largest input, as the runtime's input replay reader takes.
+constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
+
+// Reads the input whole; false with the message in error. Only a regular file of at most
+// kMaxInputSize bytes: a device such as /dev/zero would never end, and a FIFO could keep the
+// tool waiting (hence opened without waiting for a writer, and looked at before reading).
+bool readInput(const char* path, std::string& out, std::string& error) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
-    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        error = std::string("cannot read ") + path + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    if (S_ISDIR(info.st_mode)) {
+        error = std::string("cannot read ") + path + ": " + std::strerror(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::string(path) + " is not a regular file";
+    } else if (info.st_size > static_cast<off_t>(kMaxInputSize)) {
+        error = std::string(path) + " is larger than 16 MiB";
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
+    out.clear();
+    char block[65536];
+    while (error.empty()) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::string("cannot read ") + path + ": " + std::strerror(errno);
+        } else if (got == 0) {
+            break;
+        } else if (out.size() + static_cast<std::size_t>(got) > kMaxInputSize) {
+            error = std::string(path) + " is larger than 16 MiB";  // it grew
+        } else {
+            out.append(block, static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    return error.empty();
 }
 
 bool writeFile(const char* path, const std::string& data) {
@@ -111,11 +140,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string data;
-    if (!readFile(in, data)) {
-        return fail(std::string("cannot read ") + in + ": " + std::strerror(errno));
+    std::string error;
+    if (!readInput(in, data, error)) {
+        return fail(error);
     }
     std::string result;
-    std::string error;
     if (command == "scramble") {
         result = data;
         if (!scramble(result, key, error)) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <guichan/exception.hpp>
 #include <guichan/image.hpp>
 #include <guichan/imagefont.hpp>
@@ -22,6 +23,9 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
+#include "audio/AudioHeaderCheck.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteFrame.h"
@@ -350,6 +354,26 @@ TEST_F(DemoAssetsTest, SoundsAreWavFilesOfTheGamesFormat) {
         }
         SDL_FreeWAV(buffer);
     }
+}
+
+TEST_F(DemoAssetsTest, SoundsLoadAsTheGameLoadsThem) {
+    // The mixer as the game opens it.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    for (const char* name :
+         {"music.wav", "tap.wav", "found.wav", "wrong.wav", "complete.wav", "gameover.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string("sound/") + name;
+        EXPECT_EQ(AudioHeaderCheck::checkFile(path(file).c_str(), 22050),
+                  AudioHeaderCheck::Verdict::kAccepted);
+        Sound sound;
+        EXPECT_TRUE(sound.load(file.c_str())) << Mix_GetError();
+        Music music;
+        EXPECT_TRUE(music.load(file.c_str())) << Mix_GetError();
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(DemoAssetsTest, LoadingPictureFillsTheScreen) {

@@ -2,6 +2,10 @@
 // replays to the same behaviour.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,29 @@ std::string readAll(const std::string& path) {
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+
+// Writes to the file until room bytes are used, then fills up like a disk: a short write of what
+// still fits, then the failure of /dev/full (ENOSPC).
+class FillingRecorder : public InputRecorder {
+  public:
+    explicit FillingRecorder(std::size_t room)
+        : mRoom(room), mFull(::open("/dev/full", O_WRONLY | O_CLOEXEC)) {}
+    ~FillingRecorder() override { close(mFull); }
+
+  protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) override {
+        if (mRoom == 0) {
+            return write(mFull, data, size);
+        }
+        const ssize_t wrote = write(fd, data, std::min(size, mRoom));
+        mRoom -= wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+        return wrote;
+    }
+
+  private:
+    std::size_t mRoom;
+    int mFull;
+};
 
 // The fields of an event that the event pump and the GUI read.
 std::string fields(const SDL_Event& event) {
@@ -272,4 +299,109 @@ TEST(InputRecorder, UnwritableRecordFileStopsBeforeAnythingRuns) {
         app.run("--input " + app.path("missing.txt") + " --record " + app.path("kept.txt"));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(app.readFile("kept.txt"), "keep me\n");
+}
+
+TEST(InputRecorder, AFullDiskLeavesTheFramesWrittenWholeAndStopsTheRecorder) {
+    // Frame f moves to (f, 10 f) and, every third frame, taps there too.
+    const auto recordFrame = [](InputRecorder& recorder, long f) {
+        recorder.record(f, motion(f, 10 * f));
+        if (f % 3 == 0) {
+            recorder.record(f, button(SDL_MOUSEBUTTONDOWN, f, 10 * f, 1));
+            recorder.record(f, button(SDL_MOUSEBUTTONUP, f, 10 * f, 1));
+        }
+        return recorder.endFrame();
+    };
+    constexpr long kFrames = 30;
+    TempDir dir;
+    std::string error;
+    std::vector<std::size_t> frameEnds{0};  // the file's size after each frame
+    {
+        InputRecorder recorder;
+        ASSERT_TRUE(recorder.open(dir.path("full.txt"), error)) << error;
+        for (long f = 1; f <= kFrames; ++f) {
+            ASSERT_TRUE(recordFrame(recorder, f));
+            frameEnds.push_back(readAll(dir.path("full.txt")).size());
+        }
+    }
+    const std::string full = readAll(dir.path("full.txt"));
+    ASSERT_EQ(full.size(), frameEnds.back());
+    // Room for nothing, for part of the comment line, for exactly the first frame, for part of a
+    // line, for the middle of a frame's lines.
+    for (std::size_t room : {std::size_t{0}, std::size_t{20}, frameEnds[1], frameEnds[7] + 6,
+                             (frameEnds[12] + frameEnds[11]) / 2}) {
+        SCOPED_TRACE(room);
+        const std::string path = dir.path("record.txt");
+        FillingRecorder recorder(room);
+        ASSERT_TRUE(recorder.open(path, error)) << error;
+        long failedAt = 0;
+        for (long f = 1; f <= kFrames && failedAt == 0; ++f) {
+            if (!recordFrame(recorder, f)) {
+                failedAt = f;
+            }
+        }
+        ASSERT_NE(failedAt, 0);
+        EXPECT_EQ(recorder.error(), "cannot write the record file: No space left on device");
+        EXPECT_FALSE(recorder.isOpen());
+        const std::string kept = readAll(path);
+        EXPECT_EQ(kept, full.substr(0, frameEnds[failedAt - 1]));
+        EXPECT_LE(kept.size(), room);
+        // Nothing more is written.
+        EXPECT_TRUE(recordFrame(recorder, failedAt + 1));
+        EXPECT_EQ(readAll(path), kept);
+        InputReplay replay;
+        EXPECT_TRUE(replay.parse(kept, "record.txt", error)) << error;
+    }
+}
+
+TEST(InputRecorder, AWriteThatFailsEndsTheRunWithStatus1) {
+    TestApp app;
+    app.writeScript(
+        "game.sc",
+        "S_Init(0x20)\n"
+        "S_SetVideoMode(240, 320, 16, 0)\n"
+        "init_gui()\n"
+        "top = Container()\n"
+        "top:setSize(240, 320)\n"
+        "top:addMouseListener(GetMouseListener())\n"
+        "SetTopContainer(top)\n"
+        "last = 0\n"
+        "function OnMouseMove(id, button, x, y) last = x end\n"
+        "function OnMousePress() end\n"
+        "function OnMouseRelease() end\n"
+        "function OnMouseDragged() end\n"
+        "function exitGame() io.stderr:write('shut down after move ', last, '\\n') end\n");
+    // Frame f moves the stylus to (f, 3 f); every fourth frame taps as well.
+    std::string input;
+    for (int f = 1; f <= 60; ++f) {
+        input += std::to_string(f) + " move " + std::to_string(f) + " " + std::to_string(3 * f) +
+                 "\n" + (f % 4 == 0 ? std::to_string(f) + " tap 7 8\n" : "");
+    }
+    app.writeFile("in.txt", input);
+    const std::string options = "--frames 80 --input " + app.path("in.txt") + " --record ";
+    TestApp::Result whole = app.run(options + app.path("whole.txt"));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string full = app.readFile("whole.txt");
+    // Files may grow to 600 bytes only; the recorder's write that crosses the limit is cut short
+    // and the next fails with EFBIG (SIGXFSZ ignored), the standard output goes nowhere.
+    TestApp::Result limited =
+        app.runCommand("sh -c \"trap '' XFSZ; exec prlimit --fsize=600 '" +
+                       std::string(QMD_QUELMARIND_PATH) + "' --headless --virtual-clock " +
+                       options + app.path("cut.txt") + " '" + app.dir() + "' >/dev/null\"");
+    const std::string cut = app.readFile("cut.txt");
+    ASSERT_GT(full.size(), 600u);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_LE(cut.size(), 600u);
+    EXPECT_EQ(cut.back(), '\n');
+    EXPECT_EQ(cut, full.substr(0, cut.size()));
+    InputReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.parse(cut, "cut.txt", error)) << error;
+    ASSERT_FALSE(replay.entries().empty());
+    // The frame whose lines did not fit ran to its end, then the normal shut-down followed.
+    const long failed = replay.entries().back().frame + 1;
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err,
+              "quelmarind: cannot write the record file: File too large\n"
+              "shut down after move " +
+                  std::to_string(failed) + "\n");
 }

@@ -81,21 +81,22 @@ TEST_F(MusicTest, FilesItCannotReadLeaveItEmpty) {
     }
 }
 
-TEST_F(MusicTest, MusicCutInItsDataPlaysWhatItHolds) {
+TEST_F(MusicTest, OggVorbisCutInItsDataPlaysWhatItHoldsAndWavIsRefused) {
     const std::string ogg = oggTone(4000);
     ASSERT_FALSE(ogg.empty());
     write("cut.ogg", ogg.substr(0, ogg.size() * 3 / 4));  // the headers come first
+    // SDL_mixer's WAV stream would never reach the end of the data its header announces and
+    // play on past the end of the file for ever.
     const std::string wav = wavTone(1000);
     write("cut.wav", wav.substr(0, wav.size() / 2));
-    for (const char* name : {"cut.ogg", "cut.wav"}) {
-        SCOPED_TRACE(name);
-        Music music;
-        ASSERT_TRUE(music.load(name));
-        music.play(1);
-        EXPECT_TRUE(musicPlaying());
-        music.stop(0);
-        EXPECT_TRUE(musicStopped());
-    }
+    Music music;
+    ASSERT_TRUE(music.load("cut.ogg"));
+    music.play(1);
+    EXPECT_TRUE(musicPlaying());
+    music.stop(0);
+    EXPECT_TRUE(musicStopped());
+    EXPECT_FALSE(music.load("cut.wav"));
+    EXPECT_FALSE(music.isLoaded());
 }
 
 TEST_F(MusicTest, FailedLoadHasAlreadyReleasedTheMusic) {

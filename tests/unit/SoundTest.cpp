@@ -80,26 +80,22 @@ TEST_F(SoundTest, FilesItCannotReadLeaveItEmpty) {
     }
 }
 
-TEST_F(SoundTest, FilesCutInTheirDataLoadOnlyWhenSoundIsLeft) {
+TEST_F(SoundTest, FilesCutInTheirDataDoNotLoad) {
     const std::string ogg = oggTone(4000);
     ASSERT_FALSE(ogg.empty());
     write("cut.ogg", ogg.substr(0, ogg.size() * 3 / 4));  // decodes to no sound at all
-    write("cut.voc", vocTone(1000).substr(0, 5000));      // the first 4974 samples
+    // The loader would fill the missing samples of the VOC file with whatever memory held.
+    write("cut.voc", vocTone(1000).substr(0, 5000));
     const std::string wav = wavTone(1000);
-    write("cut.wav", wav.substr(0, wav.size() / 2));  // the loader refuses it
-    const struct {
-        const char* name;
-        bool loads;
-    } cases[] = {{"cut.ogg", false}, {"cut.voc", true}, {"cut.wav", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    write("cut.wav", wav.substr(0, wav.size() / 2));
+    for (const char* name : {"cut.ogg", "cut.voc", "cut.wav"}) {
+        SCOPED_TRACE(name);
         Sound sound;
-        EXPECT_EQ(sound.load(c.name), c.loads);
-        EXPECT_EQ(sound.isLoaded(), c.loads);
+        EXPECT_FALSE(sound.load(name));
+        EXPECT_FALSE(sound.isLoaded());
         sound.play();
-        EXPECT_EQ(sound.channel(), c.loads ? 0 : -1);
-        EXPECT_EQ(Mix_Playing(0), c.loads ? 1 : 0);
-        sound.free();
+        EXPECT_EQ(sound.channel(), -1);
+        EXPECT_EQ(Mix_Playing(-1), 0);
     }
 }
 
