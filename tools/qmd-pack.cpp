@@ -1,8 +1,6 @@
 // qmd-pack: prepares files for the runtime (scrambled scripts, translated and precompiled
 // scripts, scrambled data files).
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "script/dialect/ScriptDialect.h"
+#include "scriptlib/DataFileReader.h"
 #include "scriptlib/SaveCodec.h"
 #include "scriptlib/ScriptScramble.h"
 
@@ -29,48 +28,28 @@ const char* kUsage =
     "options:\n"
     "  --key 0xNN    scramble key byte (default: the build's key)\n";
 
-// The largest input, as the runtime's input replay reader takes.
-constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
-
 // Reads the input whole; false with the message in error. Only a regular file of at most
-// kMaxInputSize bytes: a device such as /dev/zero would never end, and a FIFO could keep the
-// tool waiting (hence opened without waiting for a writer, and looked at before reading).
+// 16 MiB (the data-file reader's rule): a device such as /dev/zero would never end, and a FIFO
+// could keep the tool waiting.
 bool readInput(const char* path, std::string& out, std::string& error) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0) {
-        error = std::string("cannot read ") + path + ": " + std::strerror(errno);
-        if (fd >= 0) {
-            close(fd);
+    DataFileReader reader;
+    switch (reader.read(path, out)) {
+        case DataFileReader::Status::kOk:
+            return true;
+        case DataFileReader::Status::kNotRegular: {
+            struct stat info;
+            error = stat(path, &info) == 0 && S_ISDIR(info.st_mode)
+                        ? std::string("cannot read ") + path + ": " + std::strerror(EISDIR)
+                        : std::string(path) + " is not a regular file";
+            return false;
         }
-        return false;
+        case DataFileReader::Status::kTooLarge:
+            error = std::string(path) + " is larger than 16 MiB";
+            return false;
+        default:
+            error = std::string("cannot read ") + path + ": " + reader.why();
+            return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        error = std::string("cannot read ") + path + ": " + std::strerror(EISDIR);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = std::string(path) + " is not a regular file";
-    } else if (info.st_size > static_cast<off_t>(kMaxInputSize)) {
-        error = std::string(path) + " is larger than 16 MiB";
-    }
-    out.clear();
-    char block[65536];
-    while (error.empty()) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = std::string("cannot read ") + path + ": " + std::strerror(errno);
-        } else if (got == 0) {
-            break;
-        } else if (out.size() + static_cast<std::size_t>(got) > kMaxInputSize) {
-            error = std::string(path) + " is larger than 16 MiB";  // it grew
-        } else {
-            out.append(block, static_cast<std::size_t>(got));
-        }
-    }
-    close(fd);
-    return error.empty();
 }
 
 bool writeFile(const char* path, const std::string& data) {
