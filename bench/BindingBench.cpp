@@ -11,7 +11,7 @@ extern "C" {
 #include <cstdlib>
 #include <new>
 
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptBinding.h"
 
 namespace {
 

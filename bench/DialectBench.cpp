@@ -10,8 +10,8 @@ extern "C" {
 
 #include <string>
 
-#include "script/host/LuaState.h"
-#include "script/dialect/ScriptDialect.h"
+#include "lua/host/LuaState.h"
+#include "lua/dialect/ScriptDialect.h"
 
 namespace {
 

@@ -11,8 +11,8 @@ extern "C" {
 #include <cstdio>
 #include <string>
 
-#include "script/host/LuaState.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/host/LuaState.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

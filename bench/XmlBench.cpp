@@ -10,7 +10,7 @@ extern "C" {
 #include <cstdio>
 #include <string>
 
-#include "scriptlib/XmlLibrary.h"
+#include "api/XmlLibrary.h"
 
 namespace {
 

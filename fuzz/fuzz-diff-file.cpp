@@ -24,7 +24,7 @@
 #include "game/DiffRegion.h"
 #include "game/PicturePair.h"
 #include "platform/AppPaths.h"
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/ScrambledXmlDocument.h"
 #include "sprites/PngWriter.h"
 
 namespace {

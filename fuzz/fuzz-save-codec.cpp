@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScrambledXmlDocument.h"
 
 namespace {
 

@@ -22,12 +22,12 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
-#include "scriptlib/XmlBuffer.h"
-#include "scriptlib/XmlCodeTable.h"
-#include "scriptlib/XmlEvaluator.h"
-#include "scriptlib/XmlLibrary.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
+#include "api/XmlBuffer.h"
+#include "formats/XmlCodeTable.h"
+#include "api/XmlEvaluator.h"
+#include "api/XmlLibrary.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "script/host/LuaState.h"
+#include "lua/host/LuaState.h"
 
 namespace {
 

@@ -27,12 +27,12 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "script/dialect/DeviceChunk.h"
-#include "script/dialect/DialectTranslator.h"
-#include "script/dialect/ScriptDialect.h"
-#include "script/dialect/ScriptFileReader.h"
-#include "script/host/LuaState.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/dialect/DeviceChunk.h"
+#include "lua/dialect/DialectTranslator.h"
+#include "lua/dialect/ScriptDialect.h"
+#include "lua/dialect/ScriptFileReader.h"
+#include "lua/host/LuaState.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

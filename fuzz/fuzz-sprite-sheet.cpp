@@ -25,7 +25,7 @@
 
 #include "platform/EngineClock.h"
 #include "platform/AppPaths.h"
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/ScrambledXmlDocument.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpriteAction.h"

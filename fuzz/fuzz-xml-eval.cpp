@@ -11,8 +11,8 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "scriptlib/XmlCodeTable.h"
-#include "scriptlib/XmlLibrary.h"
+#include "formats/XmlCodeTable.h"
+#include "api/XmlLibrary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/ScrambledXmlDocument.h"
 #include "sprites/SheetAttributes.h"
 
 namespace {

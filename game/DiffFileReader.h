@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/DiffRegion.h"
-#include "scriptlib/DataFileReader.h"
+#include "formats/DataFileReader.h"
 
 class TiXmlDocument;
 

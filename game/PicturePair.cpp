@@ -9,7 +9,7 @@
 #include "game/DiffFileReader.h"
 #include "game/DiffRegion.h"
 #include "platform/AppPaths.h"
-#include "scriptlib/DataFileReader.h"
+#include "formats/DataFileReader.h"
 #include "sprites/SpriteTransform.h"
 
 PicturePair gPicturePair;

@@ -1,7 +1,7 @@
 #include "runtime/FindDiffFrame.h"
 
 #include "game/PicturePair.h"
-#include "script/api/ScriptClasses.h"
+#include "api/ScriptClasses.h"
 
 FindDiffFrame::~FindDiffFrame() {
     gPicturePair.releaseAll();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/AppPaths.h"
-#include "script/api/FrameServices.h"
-#include "script/api/ListenerBridge.h"
-#include "script/host/LuaState.h"
-#include "script/host/ScriptScheduler.h"
+#include "api/FrameServices.h"
+#include "api/ListenerBridge.h"
+#include "lua/host/LuaState.h"
+#include "lua/host/ScriptScheduler.h"
 
 class InputRecorder;
 class InputReplay;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "scriptlib/DataFileReader.h"
+#include "formats/DataFileReader.h"
 
 namespace {
 

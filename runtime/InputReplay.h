@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scriptlib/DataFileReader.h"
+#include "formats/DataFileReader.h"
 
 // Input replayed from a file, one event per line:
 //   <frame> down|up <x> <y> [button] | move <x> <y> | tap <x> <y> |

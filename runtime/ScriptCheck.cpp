@@ -10,10 +10,10 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
-#include "script/dialect/DialectTranslator.h"
-#include "script/dialect/ScriptDialect.h"
-#include "script/dialect/ScriptFileReader.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/dialect/DialectTranslator.h"
+#include "lua/dialect/ScriptDialect.h"
+#include "lua/dialect/ScriptFileReader.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "runtime/ScriptCheck.h"
-#include "script/api/MediaFunctions.h"
-#include "script/host/LuaState.h"
-#include "script/host/ScriptInterrupt.h"
+#include "api/MediaFunctions.h"
+#include "lua/host/LuaState.h"
+#include "lua/host/ScriptInterrupt.h"
 #include "sprites/PngWriter.h"
 
 namespace {

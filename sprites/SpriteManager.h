@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ScriptLink.h"
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/ScrambledXmlDocument.h"
 
 class SpriteDef;
 class SpriteInstance;

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "script/dialect/ScriptDialect.h"
-#include "scriptlib/DataFileReader.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/dialect/ScriptDialect.h"
+#include "formats/DataFileReader.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

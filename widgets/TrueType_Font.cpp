@@ -1,6 +1,6 @@
 #include "widgets/TrueType_Font.h"
 
-#include "script/dialect/Utf8.h"
+#include "platform/Utf8.h"
 #include "widgets/ScreenGraphics.h"
 
 TrueType_Font::~TrueType_Font() {

@@ -15,8 +15,8 @@ extern "C" {
 #include "TestContainer.h"
 #include "TestThing.h"
 #include "TestWidget.h"
-#include "script/binding/BoundObject.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/BoundObject.h"
+#include "lua/binding/ScriptBinding.h"
 
 namespace {
 

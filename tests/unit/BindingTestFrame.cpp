@@ -3,7 +3,7 @@
 #include "TestContainer.h"
 #include "TestThing.h"
 #include "TestWidget.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptBinding.h"
 
 BindingTestFrame::BindingTestFrame() {
     lua_State* L = lua();

@@ -24,9 +24,9 @@
 
 #include "SpriteTestSupport.h"
 #include "TestApp.h"
-#include "scriptlib/DataFileReader.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
+#include "formats/DataFileReader.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

@@ -10,10 +10,10 @@ extern "C" {
 
 #include "DialectLua.h"
 #include "TestApp.h"
-#include "script/dialect/DeviceChunk.h"
-#include "script/host/LuaState.h"
-#include "script/dialect/ScriptDialect.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/dialect/DeviceChunk.h"
+#include "lua/host/LuaState.h"
+#include "lua/dialect/ScriptDialect.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

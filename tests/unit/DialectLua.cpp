@@ -4,8 +4,8 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "script/host/LuaState.h"
-#include "script/dialect/ScriptDialect.h"
+#include "lua/host/LuaState.h"
+#include "lua/dialect/ScriptDialect.h"
 
 DialectLua::DialectLua() : mState(LuaState::create()), mL(mState->state()) {}
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DialectLua.h"
-#include "script/dialect/BinaryPack.h"
+#include "lua/dialect/BinaryPack.h"
 
 TEST(DialectPack, FormatItemsAreReadOneByOne) {
     BinaryPack format("<i3 wz>B0 =d", 12);

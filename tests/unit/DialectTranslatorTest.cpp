@@ -15,8 +15,8 @@ extern "C" {
 #include <vector>
 
 #include "DialectLua.h"
-#include "script/dialect/DialectTranslator.h"
-#include "script/dialect/ScriptDialect.h"
+#include "lua/dialect/DialectTranslator.h"
+#include "lua/dialect/ScriptDialect.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DialectLua.h"
-#include "script/dialect/WideString.h"
+#include "lua/dialect/WideString.h"
 
 TEST(DialectWideString, ConversionsRoundTrip) {
     EXPECT_EQ(WideString::fromUtf8("h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"),

@@ -10,8 +10,8 @@
 #include "SpriteTestSupport.h"
 #include "game/DiffFileReader.h"
 #include "game/DiffRegion.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ extern "C" {
 #include <stdexcept>
 #include <string>
 
-#include "script/binding/GuardedFunctions.h"
+#include "lua/binding/GuardedFunctions.h"
 
 namespace {
 

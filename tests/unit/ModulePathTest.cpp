@@ -9,7 +9,7 @@ extern "C" {
 #include <string>
 
 #include "TempDir.h"
-#include "script/dialect/ModulePath.h"
+#include "lua/dialect/ModulePath.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ extern "C" {
 #include <string>
 
 #include "DialectLua.h"
-#include "script/dialect/PatternGuard.h"
+#include "lua/dialect/PatternGuard.h"
 
 namespace {
 

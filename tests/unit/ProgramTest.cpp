@@ -8,7 +8,7 @@
 
 #include "TestApp.h"
 #include "runtime/InputReplay.h"
-#include "scriptlib/ScriptScramble.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "scriptlib/SaveCodec.h"
+#include "formats/SaveCodec.h"
 
 namespace {
 

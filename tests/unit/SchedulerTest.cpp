@@ -11,9 +11,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "script/api/SchedulerFunctions.h"
-#include "script/binding/GuardedFunctions.h"
-#include "script/host/ScriptScheduler.h"
+#include "api/SchedulerFunctions.h"
+#include "lua/binding/GuardedFunctions.h"
+#include "lua/host/ScriptScheduler.h"
 
 namespace {
 

@@ -10,8 +10,8 @@ extern "C" {
 #include <string>
 
 #include "TestApp.h"
-#include "script/host/LuaState.h"
-#include "scriptlib/ScriptScramble.h"
+#include "lua/host/LuaState.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

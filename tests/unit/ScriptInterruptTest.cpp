@@ -12,7 +12,7 @@ extern "C" {
 }
 
 #include "DialectLua.h"
-#include "script/host/ScriptInterrupt.h"
+#include "lua/host/ScriptInterrupt.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scriptlib/ScriptScramble.h"
+#include "formats/ScriptScramble.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/GameFrame.h"
-#include "script/binding/BoundObject.h"
+#include "lua/binding/BoundObject.h"
 
 // An application frame for in-process tests: SDL's dummy video driver, the engine's functions
 // registered, and helpers that run script text on the main thread.

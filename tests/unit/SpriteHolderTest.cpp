@@ -12,7 +12,7 @@
 #include "SpriteTestFrame.h"
 #include "SpriteTestSupport.h"
 #include "SpriteTestWidget.h"
-#include "script/host/ScriptScheduler.h"
+#include "lua/host/ScriptScheduler.h"
 #include "sprites/SpriteInstance.h"
 #include "widgets/ScreenGraphics.h"
 

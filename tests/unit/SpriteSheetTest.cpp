@@ -10,8 +10,8 @@
 #include <string>
 
 #include "SpriteTestSupport.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"

@@ -2,7 +2,7 @@
 
 #include "SpriteTestWidget.h"
 #include "platform/EngineClock.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptBinding.h"
 
 SpriteTestFrame::SpriteTestFrame(int width, int height) {
     EngineClock::useVirtual(true);

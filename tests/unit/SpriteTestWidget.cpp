@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "script/binding/ScriptArgs.h"
-#include "script/api/SpriteHolderRows.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptArgs.h"
+#include "api/SpriteHolderRows.h"
+#include "lua/binding/ScriptBinding.h"
 
 const char ScriptClass<SpriteTestWidget>::kScriptName[] = "SpriteTestWidget";
 

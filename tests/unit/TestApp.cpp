@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scriptlib/ScriptScramble.h"
+#include "formats/ScriptScramble.h"
 
 TestApp::TestApp() {
     mkdir(path("sc").c_str(), 0755);

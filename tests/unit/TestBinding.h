@@ -2,7 +2,7 @@
 
 // Rows for the test classes, whose members take the interpreter state themselves (engine
 // classes never do; their rows live in the adapters).
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptBinding.h"
 
 // Row "member" calling object->member(L).
 #define QMD_TEST_METHOD(Class, member) QMD_TEST_METHOD_AS(Class, #member, member)

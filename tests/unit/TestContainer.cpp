@@ -7,8 +7,8 @@ extern "C" {
 }
 
 #include "TestWidget.h"
-#include "script/binding/BoundObject.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/BoundObject.h"
+#include "lua/binding/ScriptBinding.h"
 
 const char ScriptClass<TestContainer>::kScriptName[] = "TestContainer";
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestWidget.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptBinding.h"
 
 const char ScriptClass<TestThing>::kScriptName[] = "TestThing";
 

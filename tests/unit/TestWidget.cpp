@@ -1,6 +1,6 @@
 #include "TestWidget.h"
-#include "script/binding/ScriptArgs.h"
-#include "script/binding/ScriptBinding.h"
+#include "lua/binding/ScriptArgs.h"
+#include "lua/binding/ScriptBinding.h"
 
 extern "C" {
 #include <lauxlib.h>

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TempDir.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScrambledXmlDocument.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScrambledXmlDocument.h"
 
 namespace {
 

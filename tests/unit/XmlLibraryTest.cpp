@@ -14,12 +14,12 @@ extern "C" {
 #include <vector>
 
 #include "TempDir.h"
-#include "scriptlib/DataFileReader.h"
-#include "scriptlib/DurableFileWriter.h"
-#include "scriptlib/SaveCodec.h"
-#include "scriptlib/ScriptScramble.h"
-#include "scriptlib/XmlCodeTable.h"
-#include "scriptlib/XmlLibrary.h"
+#include "formats/DataFileReader.h"
+#include "formats/DurableFileWriter.h"
+#include "formats/SaveCodec.h"
+#include "formats/ScriptScramble.h"
+#include "formats/XmlCodeTable.h"
+#include "api/XmlLibrary.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scriptlib/XmlTokenizer.h"
+#include "formats/XmlTokenizer.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+#include "api/FrameServices.h"
+
+FrameServices* gFrameServices = nullptr;
+
+FrameServices::FrameServices() {
+    gFrameServices = this;
+}
+
+FrameServices::~FrameServices() {
+    if (gFrameServices == this) {
+        gFrameServices = nullptr;
+    }
+}
