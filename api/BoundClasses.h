@@ -1,7 +1,9 @@
 #pragma once
 
-// The bound classes' adapters: one QMD_SCRIPT_CLASS declaration per class, defined in the
-// class's adapter file (<Class>Adapter.cpp beside this file). ScriptClasses registers them.
+// The bound classes' adapters: one QMD_SCRIPT_CLASS declaration per class, defined in an
+// adapter file beside this one (one per class or per family of classes, for example
+// TextWidgetAdapter.cpp for Label, ScoreLabel, TextField and TextBox). ScriptModules.cpp
+// registers them.
 #include "lua/binding/ScriptBinding.h"
 
 class Container;

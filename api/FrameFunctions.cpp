@@ -6,8 +6,6 @@ extern "C" {
 
 #include "api/FrameServices.h"
 #include "api/ListenerBridge.h"
-#include "api/ScriptClasses.h"
-#include "lua/binding/GuardedFunctions.h"
 
 namespace {
 
@@ -85,26 +83,22 @@ int testFunction(lua_State*) {
 
 }  // namespace
 
-void FrameFunctions::registerAll(lua_State* L) {
-    static const luaL_Reg kBeforeClasses[] = {
-        {"SetTopContainer", setTopContainer},
-        {"SetEnableFPS", setEnableFps},
-        {nullptr, nullptr},
-    };
-    static const luaL_Reg kAfterClasses[] = {
-        {"init_gui", initGui},
-        {"GetGameFrameObject", getGameFrameObject},
-        {"GetActionListener", getActionListener},
-        {"GetKeyListener", getKeyListener},
-        {"GetFocusListener", getFocusListener},
-        {"DrawLoadingScreen", drawLoadingScreen},
-        {"setRunning", setRunning},
-        {"GetMouseListener", getMouseListener},
-        {"lua_SetNotifyText", setNotifyText},
-        {"lua_test_fun", testFunction},
-        {nullptr, nullptr},
-    };
-    GuardedFunctions::registerGlobals(L, kBeforeClasses);
-    ScriptClasses::registerFrameClasses(L);
-    GuardedFunctions::registerGlobals(L, kAfterClasses);
-}
+const luaL_Reg FrameFunctions::kBeforeClasses[] = {
+    {"SetTopContainer", setTopContainer},
+    {"SetEnableFPS", setEnableFps},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg FrameFunctions::kAfterClasses[] = {
+    {"init_gui", initGui},
+    {"GetGameFrameObject", getGameFrameObject},
+    {"GetActionListener", getActionListener},
+    {"GetKeyListener", getKeyListener},
+    {"GetFocusListener", getFocusListener},
+    {"DrawLoadingScreen", drawLoadingScreen},
+    {"setRunning", setRunning},
+    {"GetMouseListener", getMouseListener},
+    {"lua_SetNotifyText", setNotifyText},
+    {"lua_test_fun", testFunction},
+    {nullptr, nullptr},
+};

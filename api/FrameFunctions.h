@@ -1,12 +1,13 @@
 #pragma once
 
 extern "C" {
-#include <lua.h>
+#include <lauxlib.h>
 }
 
 // The frame functions for scripts (top container, GUI set-up, listeners, loop state).
 class FrameFunctions {
   public:
-    // Registers them in their order, with the widget classes after SetEnableFPS.
-    static void registerAll(lua_State* L);
+    // The functions in their registration order: the widget classes come between the two.
+    static const luaL_Reg kBeforeClasses[];
+    static const luaL_Reg kAfterClasses[];
 };

@@ -10,7 +10,6 @@ extern "C" {
 #include <cstring>
 
 #include "api/FrameServices.h"
-#include "lua/binding/GuardedFunctions.h"
 #include "lua/host/LuaState.h"
 #include "lua/binding/ScriptArgs.h"
 
@@ -190,24 +189,21 @@ void MediaFunctions::doFile(lua_State* L, const char* name) {
     lua_pop(L, 1);
 }
 
-void MediaFunctions::registerAll(lua_State* L) {
-    static const luaL_Reg kFunctions[] = {
-        {"S_Init", sdlInit},
-        {"S_EnableUNICODE", enableUnicode},
-        {"S_EnableKeyRepeat", enableKeyRepeat},
-        {"S_ShowCursor", showCursor},
-        {"S_Mix_OpenAudio", openAudio},
-        {"S_Mix_CloseAudio", closeAudio},
-        {"S_Quit", sdlQuit},
-        {"S_WM_SetCaption", setCaption},
-        {"lua_dofile", luaDoFile},
-        {"S_SetVideoMode", setVideoMode},
-        {"SDL_PushEvent", pushEvent},
-        {"S_Mix_AllocateChannels", allocateChannels},
-        {"S_VideoDriverName", videoDriverName},
-        {"S_Mix_VolumeMusic", volumeMusic},
-        {"S_Mix_Volume", volume},
-        {nullptr, nullptr},
-    };
-    GuardedFunctions::registerGlobals(L, kFunctions);
-}
+const luaL_Reg MediaFunctions::kFunctions[] = {
+    {"S_Init", sdlInit},
+    {"S_EnableUNICODE", enableUnicode},
+    {"S_EnableKeyRepeat", enableKeyRepeat},
+    {"S_ShowCursor", showCursor},
+    {"S_Mix_OpenAudio", openAudio},
+    {"S_Mix_CloseAudio", closeAudio},
+    {"S_Quit", sdlQuit},
+    {"S_WM_SetCaption", setCaption},
+    {"lua_dofile", luaDoFile},
+    {"S_SetVideoMode", setVideoMode},
+    {"SDL_PushEvent", pushEvent},
+    {"S_Mix_AllocateChannels", allocateChannels},
+    {"S_VideoDriverName", videoDriverName},
+    {"S_Mix_VolumeMusic", volumeMusic},
+    {"S_Mix_Volume", volume},
+    {nullptr, nullptr},
+};

@@ -1,13 +1,14 @@
 #pragma once
 
 extern "C" {
-#include <lua.h>
+#include <lauxlib.h>
 }
 
 // Thin wrappers of SDL and SDL_mixer calls, lua_dofile and SDL_PushEvent.
 class MediaFunctions {
   public:
-    static void registerAll(lua_State* L);
+    // The functions in their registration order.
+    static const luaL_Reg kFunctions[];
     // Loads sc/<name> onto a new coroutine of L and resumes it once.
     static void doFile(lua_State* L, const char* name);
     // Why the script has no screen: SDL's reason from the last S_Init or S_SetVideoMode that

@@ -103,29 +103,29 @@ int getSavePath(lua_State* L) {
 
 }  // namespace
 
-void PlatformFunctions::registerAll(lua_State* L) {
-    static const luaL_Reg kFunctions[] = {
-        {"QMD_Shell_Ie", shellIe},
-        {"QMD_GetPlatformString", getPlatformString},
-        {"QMD_GetPathWithFileName", getPathWithFileName},
-        {"QMD_GetDataPath", getDataPath},
-        {"QMD_GetScreenSize", getScreenSize},
-        {"setLuaDel", setLuaDel},
-        {"GetTickCount", LuaState::getTickCount},
-        {"CopyFile", copyFile},
-        {"QMD_CheckMemoryEnough", checkMemoryEnough},
-        {"QMD_SetCaption", setCaption},
-        {"QMD_ActiveWindow", activeWindow},
-        {"QMD_Get_Save_Path", getSavePath},
-        {nullptr, nullptr},
-    };
-    GuardedFunctions::registerGlobals(L, kFunctions);
-}
+const luaL_Reg PlatformFunctions::kFunctions[] = {
+    {"QMD_Shell_Ie", shellIe},
+    {"QMD_GetPlatformString", getPlatformString},
+    {"QMD_GetPathWithFileName", getPathWithFileName},
+    {"QMD_GetDataPath", getDataPath},
+    {"QMD_GetScreenSize", getScreenSize},
+    {"setLuaDel", setLuaDel},
+    {"GetTickCount", LuaState::getTickCount},
+    {"CopyFile", copyFile},
+    {"QMD_CheckMemoryEnough", checkMemoryEnough},
+    {"QMD_SetCaption", setCaption},
+    {"QMD_ActiveWindow", activeWindow},
+    {"QMD_Get_Save_Path", getSavePath},
+    {nullptr, nullptr},
+};
 
-void PlatformFunctions::registerLibraries(lua_State* L) {
+void PlatformFunctions::openBit(lua_State* L) {
     lua_pushcfunction(L, luaopen_bit);
     lua_pushstring(L, "bit");
     lua_call(L, 1, 0);
+}
+
+void PlatformFunctions::openXml(lua_State* L) {
     GuardedFunctions::registerLibrary(L, "xml", XmlLibrary::kFunctions);
     lua_pop(L, 1);
     // xml._save creates the save directory (QMD_Get_Save_Path) when a game has none yet.

@@ -1,14 +1,15 @@
 #pragma once
 
 extern "C" {
-#include <lua.h>
+#include <lauxlib.h>
 }
 
 // The platform services offered to scripts (paths, clock, files, window, browser).
 class PlatformFunctions {
   public:
-    // Registers the functions in their order (setLuaDel among them).
-    static void registerAll(lua_State* L);
-    // The "bit" and "xml" libraries.
-    static void registerLibraries(lua_State* L);
+    // The functions in their registration order (setLuaDel among them).
+    static const luaL_Reg kFunctions[];
+    // The "bit" library; the "xml" library (its save directory set from the game's).
+    static void openBit(lua_State* L);
+    static void openXml(lua_State* L);
 };

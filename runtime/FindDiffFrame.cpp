@@ -1,14 +1,14 @@
 #include "runtime/FindDiffFrame.h"
 
 #include "game/PicturePair.h"
-#include "api/ScriptClasses.h"
+#include "api/ScriptModules.h"
 
 FindDiffFrame::~FindDiffFrame() {
     gPicturePair.releaseAll();
 }
 
 void FindDiffFrame::init() {
-    ScriptClasses::registerGameClasses(lua());
+    ScriptModules::open(lua(), ScriptModules::Step::kGame);
     GameFrame::init();
     mFpsEnabled = false;
 }

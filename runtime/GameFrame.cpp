@@ -15,13 +15,8 @@ extern "C" {
 #include "platform/Platform.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
-#include "api/FrameFunctions.h"
-#include "api/MediaFunctions.h"
-#include "api/PlatformFunctions.h"
-#include "api/SchedulerFunctions.h"
-#include "api/ScriptClasses.h"
+#include "api/ScriptModules.h"
 #include "lua/binding/BoundObject.h"
-#include "lua/binding/GuardedFunctions.h"
 #include "lua/binding/ScriptBindingBase.h"
 #include "lua/host/ScriptInterrupt.h"
 #include "widgets/ScreenGraphics.h"
@@ -122,21 +117,15 @@ void GameFrame::init() {
 }
 
 void GameFrame::registerMediaFunctions() {
-    lua_State* L = lua();
-    MediaFunctions::registerAll(L);
-    ScriptClasses::registerMediaClasses(L);
-    GuardedFunctions::registerGlobals(L, SchedulerFunctions::kFunctions);
+    ScriptModules::open(lua(), ScriptModules::Step::kMedia);
 }
 
 void GameFrame::registerPlatformFunctions() {
-    lua_State* L = lua();
-    PlatformFunctions::registerAll(L);
-    ScriptClasses::registerPlatformClasses(L);
-    PlatformFunctions::registerLibraries(L);
+    ScriptModules::open(lua(), ScriptModules::Step::kPlatform);
 }
 
 void GameFrame::registerFrameFunctions() {
-    FrameFunctions::registerAll(lua());
+    ScriptModules::open(lua(), ScriptModules::Step::kFrame);
 }
 
 void GameFrame::loadScript(const char* name, lua_State* thread) {
