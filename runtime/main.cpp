@@ -13,6 +13,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Platform.h"
 #include "runtime/CommandLine.h"
+#include "runtime/ErrorScreen.h"
 #include "runtime/FindDiffFrame.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
@@ -50,7 +51,7 @@ bool startedUp(const GameFrame& frame) {
     const char* why = nullptr;
     if (!ready && videoFailure[0] != '\0') {
         std::fprintf(stderr, "quelmarind: %s\n", videoFailure);
-        return false;
+        return false;  // no screen to show anything on
     }
     if (frame.startFailed()) {
         why = "failed during start-up (the error above)";
@@ -64,6 +65,11 @@ bool startedUp(const GameFrame& frame) {
         return true;
     }
     std::fprintf(stderr, "quelmarind: %s/sc/game.sc %s; nothing to run\n", gAppDir, why);
+    // On the screen: the script's own error when it failed, else the line above.
+    const std::string summary = std::string("sc/game.sc ") + why + "; nothing to run";
+    ErrorScreen::show(frame.startFailed() || frame.strictFailure()
+                          ? (std::string(LuaState::lastReport()) + "\n\n" + summary).c_str()
+                          : summary.c_str());
     return false;
 }
 
@@ -155,16 +161,26 @@ int main(int argc, char** argv) {
     frame->setInputReplay(options.inputFile.empty() ? nullptr : &replay);
     frame->setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
     frame->setStrict(options.strict);
+    // A run that ends on a script error shows it on the screen; only a real window with no
+    // frame limit and no replay waits there for the player.
+    ErrorScreen::setWaits(!options.headless && options.frames == 0 && options.inputFile.empty());
+    LuaState::setErrorScreen(ErrorScreen::show);
     frame->init();
     int status = 0;
-    if (!startedUp(*frame)) {
+    const bool started = startedUp(*frame);
+    if (!started) {
         status = 1;
     } else {
         frame->run();
         status = frame->failed() ? 1 : 0;
-        if (!options.screenshotFile.empty() && !writeScreenshot(options.screenshotFile)) {
-            status = 1;
+        if (frame->strictFailure()) {
+            ErrorScreen::show(LuaState::lastReport());
         }
+    }
+    // The last screen: the game's, or the error screen of a failed start-up that had one.
+    if (!options.screenshotFile.empty() && (started || SDL_GetVideoSurface() != nullptr) &&
+        !writeScreenshot(options.screenshotFile)) {
+        status = 1;
     }
     frame.reset();  // the normal shut-down, exitGame included
     if (options.strict && LuaState::errorsReported() > 0) {

@@ -24,6 +24,16 @@ namespace {
 
 constexpr std::size_t kErrorTextSize = 1024;
 
+// The last error reported and its traceback, for the error screen; and the screen itself.
+char gLastReport[8192] = "";
+LuaState::ErrorScreen gErrorScreen = nullptr;
+
+void keepReport(const char* message, const char* traceback) {
+    std::snprintf(gLastReport, sizeof gLastReport, "%s%s%s", message,
+                  traceback != nullptr && traceback[0] != '\0' ? "\n" : "",
+                  traceback != nullptr ? traceback : "");
+}
+
 // The text of the error value on top of L's stack, for a report line: a string or number as it
 // is; else, when callMeta allows it, the value's __tostring text; else "(error object is a
 // <type> value)". Never raises; leaves the stack as it was.
@@ -73,6 +83,10 @@ int showFatalError(lua_State* L, const char* traceback) {
     lua_getglobal(L, "_error");
     lua_pcall(L, 0, 0, 0);
     std::fflush(stdout);
+    keepReport(text, traceback);
+    if (gErrorScreen != nullptr) {
+        gErrorScreen(gLastReport);
+    }
     return 0;
 }
 
@@ -364,18 +378,25 @@ long LuaState::errorsReported() {
     return gErrorsReported;
 }
 
+const char* LuaState::lastReport() {
+    return gLastReport;
+}
+
+void LuaState::setErrorScreen(ErrorScreen show) {
+    gErrorScreen = show;
+}
+
 void LuaState::reportError(lua_State* L, lua_State* caller) {
     ++gErrorsReported;
     // A coroutine that died keeps its stack for the traceback: nothing more runs on it.
     char text[kErrorTextSize];
     errorText(L, lua_status(L) == 0, text);
     std::fprintf(stderr, "quelmarind: %s\n", text);
-    if (caller != nullptr) {
-        const std::string where = traceback(caller, 0);
-        if (!where.empty()) {
-            std::fprintf(stderr, "%s\n", where.c_str());
-        }
+    const std::string where = caller != nullptr ? traceback(caller, 0) : std::string();
+    if (!where.empty()) {
+        std::fprintf(stderr, "%s\n", where.c_str());
     }
+    keepReport(text, where.c_str());
 }
 
 void LuaState::reportThreadError(lua_State* thread) {

@@ -37,6 +37,13 @@ class LuaState {
     static void reportError(lua_State* L, lua_State* caller = nullptr);
     // How many errors reportError has written since the program started.
     static long errorsReported();
+    // The last error written by reportError or the fatal path: its message and the traceback
+    // that followed it ("" before any).
+    static const char* lastReport();
+    // Called by the fatal error path with that text after everything else, just before the
+    // process ends (the engine's error screen; it must not run script code).
+    using ErrorScreen = void (*)(const char* text);
+    static void setErrorScreen(ErrorScreen show);
     // The same for a coroutine that has just died of an error: the message on its stack, then
     // the traceback of its stack, which the interpreter keeps until the thread is discarded.
     static void reportThreadError(lua_State* thread);
