@@ -20,6 +20,10 @@ const char* CommandLine::usage() {
            "standard error\n"
            "  --check            load every script of APP_DIR without running it; report each\n"
            "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
+           "  --dev              author mode: scripts in sc/ may be plain source (.lua, or\n"
+           "                     a .sc that is not scrambled)\n"
+           "  --watch            with --dev: restart the game in the same window when a file\n"
+           "                     of APP_DIR changes (conf/ aside)\n"
            "  --strict           end the run with status 1 at the first script error that\n"
            "                     reaches standard error (for tests and CI)\n"
            "  --probe-display    only open the display the game would use and close it again:\n"
@@ -73,6 +77,10 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             options.check = true;
         } else if (std::strcmp(arg, "--strict") == 0) {
             options.strict = true;
+        } else if (std::strcmp(arg, "--dev") == 0) {
+            options.dev = true;
+        } else if (std::strcmp(arg, "--watch") == 0) {
+            options.watch = true;
         } else if (std::strcmp(arg, "--probe-display") == 0) {
             options.probeDisplay = true;
         } else if (std::strcmp(arg, "--help") == 0) {
@@ -92,6 +100,10 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             error = std::string("unexpected argument: ") + arg;
             return false;
         }
+    }
+    if (options.watch && !options.dev) {
+        error = "--watch needs --dev";
+        return false;
     }
     return true;
 }

@@ -6,6 +6,8 @@ extern "C" {
 #include <SDL_gfxPrimitives.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,6 +15,7 @@ extern "C" {
 
 #include "platform/EngineClock.h"
 #include "platform/Platform.h"
+#include "runtime/FileWatcher.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 #include "api/ScriptModules.h"
@@ -137,6 +140,17 @@ void GameFrame::loadScript(const char* name, lua_State* thread) {
         LuaState::reportError(L, ScriptInterrupt::running());
         return;
     }
+    // Author mode: a script NAME.sc may be kept as plain source NAME.lua.
+    const std::size_t length = std::strlen(path);
+    struct stat info;
+    if (LuaState::plainSourceAccepted() && length > 3 &&
+        std::strcmp(path + length - 3, ".sc") == 0 && stat(path, &info) != 0 &&
+        length + 1 < sizeof path) {
+        std::memcpy(path + length - 3, ".lua", 5);
+        if (stat(path, &info) != 0) {
+            std::memcpy(path + length - 3, ".sc", 4);
+        }
+    }
     if (LuaState::loadFile(L, path) != 0) {
         LuaState::reportError(L, ScriptInterrupt::running());
     }
@@ -210,6 +224,10 @@ void GameFrame::runFrame(bool paced) {
     if (strictFailure()) {
         mRunning = false;
         mFailed = true;
+    }
+    if (mWatcher != nullptr && mWatcher->changed(EngineClock::now())) {
+        mRunning = false;
+        mRestart = true;
     }
     if (mFrameLimit > 0 && mFrameNumber >= mFrameLimit) {
         mRunning = false;

@@ -13,6 +13,7 @@
 #include "lua/host/LuaState.h"
 #include "lua/host/ScriptScheduler.h"
 
+class FileWatcher;
 class InputRecorder;
 class InputReplay;
 
@@ -70,6 +71,9 @@ class GameFrame : public ListenerBridge, public FrameServices {
     bool failed() const { return mFailed; }
     // Whether the game script failed to load or ended in an error before its first yield.
     bool startFailed() const { return mStartFailed; }
+    // Under --watch: the loop ends when a file of the game changes, asking for a restart.
+    void setFileWatcher(FileWatcher* watcher) { mWatcher = watcher; }
+    bool restartRequested() const { return mRestart; }
     // Strict runs end with status 1 at the first script error reported on standard error.
     void setStrict(bool strict) { mStrict = strict; }
     // Whether a strict run has met a reported script error.
@@ -132,6 +136,8 @@ class GameFrame : public ListenerBridge, public FrameServices {
     long mMemoryReport = 0;
     InputReplay* mReplay = nullptr;
     InputRecorder* mRecorder = nullptr;
+    FileWatcher* mWatcher = nullptr;
+    bool mRestart = false;
 };
 
 extern GameFrame* gGameFrame;

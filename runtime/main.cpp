@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/Platform.h"
 #include "runtime/CommandLine.h"
 #include "runtime/ErrorScreen.h"
+#include "runtime/FileWatcher.h"
 #include "runtime/FindDiffFrame.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
@@ -70,6 +72,31 @@ bool startedUp(const GameFrame& frame) {
     ErrorScreen::show(frame.startFailed() || frame.strictFailure()
                           ? (std::string(LuaState::lastReport()) + "\n\n" + summary).c_str()
                           : summary.c_str());
+    return false;
+}
+
+// --watch after a failed start-up: the error screen stays while the clock runs (frame by
+// frame, as the game's loop would) until a file changes (true), or until the frame limit, a quit
+// event, a key or a signal (false).
+bool waitForEdit(FileWatcher& watcher, long& framesLeft) {
+    SDL_Event event;
+    while (!ScriptInterrupt::stopRequested()) {
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) {
+                return false;
+            }
+        }
+        EngineClock::advanceFrame();
+        if (!EngineClock::isVirtual()) {
+            SDL_Delay(1000 / GameFrame::kFramesPerSecond);
+        }
+        if (watcher.changed(EngineClock::now())) {
+            return true;
+        }
+        if (framesLeft > 0 && --framesLeft == 0) {
+            return false;
+        }
+    }
     return false;
 }
 
@@ -151,40 +178,65 @@ int main(int argc, char** argv) {
         return probeDisplay();
     }
 
-    auto frame = std::make_unique<FindDiffFrame>();
-    if (frame->lua() == nullptr) {
-        std::fprintf(stderr, "quelmarind: cannot create the script interpreter\n");
-        return 1;
-    }
-    frame->setFrameLimit(options.frames);
-    frame->setMemoryReport(options.memoryReport);
-    frame->setInputReplay(options.inputFile.empty() ? nullptr : &replay);
-    frame->setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
-    frame->setStrict(options.strict);
+    LuaState::acceptPlainSource(options.dev);
     // A run that ends on a script error shows it on the screen; only a real window with no
-    // frame limit and no replay waits there for the player.
-    ErrorScreen::setWaits(!options.headless && options.frames == 0 && options.inputFile.empty());
+    // frame limit and no replay waits there for the player (under --watch the next edit
+    // restarts the game instead).
+    ErrorScreen::setWaits(!options.headless && options.frames == 0 && options.inputFile.empty() &&
+                          !options.watch);
     LuaState::setErrorScreen(ErrorScreen::show);
-    frame->init();
-    int status = 0;
-    const bool started = startedUp(*frame);
-    if (!started) {
-        status = 1;
-    } else {
-        frame->run();
-        status = frame->failed() ? 1 : 0;
-        if (frame->strictFailure()) {
-            ErrorScreen::show(LuaState::lastReport());
+    std::unique_ptr<FileWatcher> watcher;
+    if (options.watch) {
+        watcher = std::make_unique<FileWatcher>(gAppDir);
+    }
+
+    long framesLeft = options.frames;  // across restarts; 0: no limit
+    for (;;) {
+        auto frame = std::make_unique<FindDiffFrame>();
+        if (frame->lua() == nullptr) {
+            std::fprintf(stderr, "quelmarind: cannot create the script interpreter\n");
+            return 1;
         }
+        frame->setFrameLimit(framesLeft);
+        frame->setMemoryReport(options.memoryReport);
+        frame->setInputReplay(options.inputFile.empty() ? nullptr : &replay);
+        frame->setInputRecorder(recorder.isOpen() ? &recorder : nullptr);
+        frame->setStrict(options.strict);
+        frame->setFileWatcher(watcher.get());
+        frame->init();
+        int status = 0;
+        const bool started = startedUp(*frame);
+        if (!started) {
+            status = 1;
+        } else {
+            frame->run();
+            status = frame->failed() ? 1 : 0;
+            if (frame->strictFailure()) {
+                ErrorScreen::show(LuaState::lastReport());
+            }
+        }
+        if (framesLeft > 0) {
+            framesLeft = std::max(framesLeft - frame->frameNumber(), 1L);
+        }
+        bool restart = frame->restartRequested();
+        if (watcher != nullptr && !started) {
+            // The error screen stays until the author's next edit (or the end of the run).
+            restart = waitForEdit(*watcher, framesLeft);
+        }
+        if (restart) {
+            frame.reset();  // the normal shut-down of this version; the window stays
+            std::fprintf(stderr, "quelmarind: a file changed: the game starts again\n");
+            continue;
+        }
+        // The last screen: the game's, or the error screen of a failed start-up that had one.
+        if (!options.screenshotFile.empty() && (started || SDL_GetVideoSurface() != nullptr) &&
+            !writeScreenshot(options.screenshotFile)) {
+            status = 1;
+        }
+        frame.reset();  // the normal shut-down, exitGame included
+        if (options.strict && LuaState::errorsReported() > 0) {
+            status = 1;
+        }
+        return status;
     }
-    // The last screen: the game's, or the error screen of a failed start-up that had one.
-    if (!options.screenshotFile.empty() && (started || SDL_GetVideoSurface() != nullptr) &&
-        !writeScreenshot(options.screenshotFile)) {
-        status = 1;
-    }
-    frame.reset();  // the normal shut-down, exitGame included
-    if (options.strict && LuaState::errorsReported() > 0) {
-        status = 1;
-    }
-    return status;
 }

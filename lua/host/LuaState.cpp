@@ -136,8 +136,8 @@ bool looksLikeText(const unsigned char* bytes, std::size_t n) {
     return true;
 }
 
-// Whether a script that did not compile was stored as plain text: its bytes as stored (the
-// read text scrambled back) are text, while its unscrambled reading is not.
+// Whether a script was stored as plain text: its bytes as stored (the read text scrambled back)
+// are text, while its unscrambled reading is not.
 bool storedAsPlainText(const std::string& text, unsigned char key) {
     unsigned char head[256];
     const std::size_t n = std::min(text.size(), sizeof head);
@@ -371,8 +371,17 @@ int LuaState::getTickCount(lua_State* L) {
 namespace {
 
 long gErrorsReported = 0;
+bool gPlainSource = false;
 
 }  // namespace
+
+void LuaState::acceptPlainSource(bool accept) {
+    gPlainSource = accept;
+}
+
+bool LuaState::plainSourceAccepted() {
+    return gPlainSource;
+}
 
 long LuaState::errorsReported() {
     return gErrorsReported;
@@ -426,10 +435,13 @@ int LuaState::loadFile(lua_State* L, const char* path) {
         const unsigned char key = ScriptScramble::defaultKey();
         std::string text;
         failedStep = ScriptFileReader::read(path, '9', &key, text, &error);
+        if (failedStep == nullptr && gPlainSource && storedAsPlainText(text, key)) {
+            ScriptScramble::file(text, key);  // author mode: the file as it is
+        }
         status = failedStep
                      ? LUA_ERRFILE
                      : ScriptDialect::load(L, text.data(), text.size(), lua_tostring(L, nameIndex));
-        plain = status == LUA_ERRSYNTAX && storedAsPlainText(text, key);
+        plain = status == LUA_ERRSYNTAX && !gPlainSource && storedAsPlainText(text, key);
     }
     if (plain) {
         lua_pop(L, 1);

@@ -28,7 +28,11 @@ class LuaState {
 
     // The script reader: loads the scrambled script file at path onto L. The compiled
     // function, or the error message, is left on L's stack; returns 0 or a lua_load code.
+    // A file stored as plain text is refused ("... is not scrambled") unless plain source is
+    // accepted (author mode, --dev), when it loads as it is.
     static int loadFile(lua_State* L, const char* path);
+    static void acceptPlainSource(bool accept);
+    static bool plainSourceAccepted();
 
     // Writes "quelmarind: <message>" to standard error for an error that scripts do not
     // see, taking the message from the top of L's stack (left in place; a value that is not a
