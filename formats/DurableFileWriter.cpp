@@ -10,6 +10,8 @@
 #include <new>
 #include <string>
 
+#include "platform/Platform.h"
+
 namespace {
 
 bool failing(DurableFileWriter::Step step) {
@@ -50,24 +52,6 @@ bool syncDirectory(const std::string& directory) {
     close(fd);
     errno = error;
     return synced;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        if (failing(DurableFileWriter::Step::kWrite)) {
-            return false;
-        }
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Creates the temporary file beside path; its descriptor, or -1 (errno set).
@@ -118,7 +102,8 @@ bool writeFile(const char* path, std::string_view data, const char* creatableDir
     // Written, flushed and closed, then renamed into place; on any failure the temporary
     // file goes and the old file stays.
     const char* step = "";
-    bool done = writeAll(fd, data.data(), data.size());
+    bool done = !failing(DurableFileWriter::Step::kWrite) &&
+                Platform::writeAll(fd, data.data(), data.size());
     if (done) {
         step = " (flushing it to the disk)";
         done = !failing(DurableFileWriter::Step::kFileSync) && fsync(fd) == 0;

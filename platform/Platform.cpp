@@ -169,21 +169,6 @@ void reportErrno(int fd) {
     (void)written;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies everything from in to out in pieces of 4096 bytes; false on any read or write error.
 bool copyData(int in, int out) {
     char buffer[4096];
@@ -198,7 +183,7 @@ bool copyData(int in, int out) {
         if (n == 0) {
             return true;
         }
-        if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
+        if (!Platform::writeAll(out, buffer, static_cast<std::size_t>(n))) {
             return false;
         }
     }
@@ -343,6 +328,21 @@ bool Platform::openBrowser(const char* text) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return n == 0;
+}
+
+bool Platform::writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool Platform::copyFile(const char* source, const char* destination) {

@@ -36,6 +36,9 @@ class Platform {
     // blocks), read or write error, unwritable destination, a destination that is a directory
     // or another non-regular file) returns false and leaves the destination untouched.
     static bool copyFile(const char* source, const char* destination);
+    // Writes all size bytes to the descriptor, going on after interrupted or partial writes;
+    // false on an error (errno set).
+    static bool writeAll(int fd, const char* data, std::size_t size);
 
     static constexpr uint32_t kMemoryLimitKb = 2097152;
     // Whether kilobytes of memory can be obtained right now: allocates it in 1 MiB blocks
