@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SpriteTestSupport.h"
+#include "SdlTestSupport.h"
 #include "TestApp.h"
 #include "runtime/ErrorScreen.h"
 

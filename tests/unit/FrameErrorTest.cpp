@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "FontTestSupport.h"
+#include "SdlTestSupport.h"
 #include "ScriptTestFrame.h"
 #include "widgets/CaptionCache.h"
 #include "widgets/TrueType_Font.h"

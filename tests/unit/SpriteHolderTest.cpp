@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "SpriteTestFrame.h"
-#include "SpriteTestSupport.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "SpriteTestWidget.h"
 #include "lua/host/ScriptScheduler.h"
 #include "sprites/SpriteInstance.h"
@@ -91,7 +92,7 @@ class SpriteHolderTest : public ::testing::Test {
         return colourText(screen(), x, y);
     }
 
-    SpriteTestDir mDir;
+    TempAppDir mDir;
     std::unique_ptr<SpriteTestFrame> mFrame;
     SpriteTestWidget* mWidget = nullptr;
 };
