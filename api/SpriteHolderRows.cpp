@@ -23,7 +23,7 @@ int SpriteHolderRows::SetAlpha(SpriteHolder& holder, lua_State* L) {
 int SpriteHolderRows::ShowAction(SpriteHolder& holder, lua_State* L) {
     const char* name = ScriptArgs::checkString(L, 1);
     const int32_t loops = ScriptArgs::truncate(ScriptArgs::optNumber(L, 2, -1));
-    holder.playAction(name, loops);
+    holder.showAction(name, loops);
     if (holder.actionEventName()[0] != '\0') {
         // The main thread cannot yield: the interpreter raises its own error.
         return lua_yield(L, 0);

@@ -644,7 +644,7 @@ function xml.registerCode(decoded, encoded) end
 ---
 --- ```lua
 --- local sprites = SpriteManager()
---- if not sprites:LoadXml(QMD_GetPathWithFileName("xml/ui.xml")) then
+--- if not sprites:LoadXml("xml/ui.xml") then
 ---     LOG("cannot load the sheet")
 --- end
 --- local w, h = sprites:getSpriteSize("ok_button")
@@ -704,8 +704,8 @@ function SpriteManager:FreeImage(name) end
 local SpriteHolder = {}
 
 --- Replaces the sprite by a new one of that name from the manager; a name the manager does not
---- define leaves the widget without a sprite. Only with exactly two arguments; a value that is
---- not a manager, or a name that is not a string, keeps the old sprite.
+--- define leaves the widget without a sprite (and is warned of). Only with exactly two arguments;
+--- a value that is not a manager, or a name that is not a string, keeps the old sprite.
 ---@param manager SpriteManager
 ---@param name string
 function SpriteHolder:SetSprite(manager, name) end
@@ -714,7 +714,8 @@ function SpriteHolder:SetSprite(manager, name) end
 function SpriteHolder:CleanSprite() end
 
 --- Plays the named action: `loops` further repetitions after the first play (default -1:
---- forever); the last frame stays when it ends. When the widget has an action event
+--- forever); the last frame stays when it ends. An action the sprite does not have changes
+--- nothing (and is warned of, see above). When the widget has an action event
 --- (`CreateActionEvent`), the calling coroutine then yields with no values (also when the action
 --- was not found). The engine never resumes it by itself, nor signals the event when the action
 --- ends: the script resumes it with `coroutine.resume`. On a thread that cannot yield (the main
@@ -1528,7 +1529,11 @@ function TrueType_Font:new(path, size, style_or_red, green, blue) end
 --- Closes the open font and opens `path` (used as given) at `size` points; with three arguments
 --- the style is set (as `setStyle`), with five the text colour (each cut to 8 bits; black at
 --- first). A nil path returns false and keeps the open font. Returns whether a font is open.
---- `size` must be a number and a path that is not nil a string.
+--- `size` must be a number and a path that is not nil a string. A font that does not open is
+--- warned of on standard error, once per path and reason, with the path relative to the game
+--- directory when it lies there: `quelmarind: warning: cannot open the font fonts/title.ttf: No
+--- such file or directory` (or SDL_ttf's reason, such as "Couldn't load font file", or a size
+--- outside 1 to 10000 points).
 ---@param path string|nil
 ---@param size integer
 ---@param style_or_red? integer

@@ -1,8 +1,10 @@
 #include "widgets/SpriteHolder.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "platform/Warnings.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
@@ -42,10 +44,20 @@ void SpriteHolder::cleanSprite() {
     mSprite = nullptr;
 }
 
-void SpriteHolder::playAction(const char* name, int32_t loops) {
-    if (mSprite != nullptr) {
-        mSprite->playAction(name, loops, true);
+bool SpriteHolder::playAction(const char* name, int32_t loops) {
+    return mSprite != nullptr && mSprite->playAction(name, loops, true);
+}
+
+bool SpriteHolder::showAction(const char* name, int32_t loops) {
+    if (playAction(name, loops)) {
+        return true;
     }
+    const SpriteDef* def = mSprite != nullptr ? mSprite->sharedDef() : nullptr;
+    if (def != nullptr && name != nullptr) {
+        Warnings::once("sprite '" + def->name() + "' has no action '" + name + "' (" +
+                       def->sheet() + ")");
+    }
+    return false;
 }
 
 void SpriteHolder::setZoom(int32_t width, int32_t height) {

@@ -34,15 +34,19 @@ class SpriteHolder {
     virtual void setZoom(int32_t width, int32_t height);
     virtual void setAngle(float degrees);
     virtual float angle() const;
-    // Replaces the sprite by a new instance of the manager's sprite name (none when the
-    // manager does not define it).
+    // Replaces the sprite by a new instance of the manager's sprite name (none, with a
+    // warning, when the manager does not define it).
     virtual void setSpriteFromSheet(SpriteManager* manager, const char* name);
     // Destroys the sprite.
     virtual void cleanSprite();
     virtual ~SpriteHolder();
 
-    // The sprite's playAction with keepLast; nothing without a sprite.
-    void playAction(const char* name, int32_t loops);
+    // The sprite's playAction with keepLast: false (nothing changes) without a sprite or
+    // without an action of that name.
+    bool playAction(const char* name, int32_t loops);
+    // ShowAction's play: playAction, with a warning when the sprite has no action of that
+    // name.
+    bool showAction(const char* name, int32_t loops);
     // Advances the sprite's playback; widgets call it once per drawing, before drawAt.
     void spriteLogic();
     // Draws the sprite at (x, y) relative to the widget being drawn onto the graphics'
