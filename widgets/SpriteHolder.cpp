@@ -42,15 +42,29 @@ void SpriteHolder::setSpriteFromSheet(SpriteManager* manager, const char* name) 
 void SpriteHolder::cleanSprite() {
     delete mSprite;
     mSprite = nullptr;
+    actionStopped();
+}
+
+void SpriteHolder::actionStopped() {
+    if (mActionPlaying) {
+        mActionPlaying = false;
+        signalActionEvent();
+    }
 }
 
 bool SpriteHolder::playAction(const char* name, int32_t loops) {
-    return mSprite != nullptr && mSprite->playAction(name, loops, true);
+    if (mSprite == nullptr || !mSprite->playAction(name, loops, true)) {
+        return false;
+    }
+    // The new play replaces the one before, if that had not ended.
+    actionStopped();
+    mActionPlaying = mSprite->mode() == SpriteInstance::kAction;
+    return true;
 }
 
 bool SpriteHolder::showAction(const char* name, int32_t loops) {
     if (playAction(name, loops)) {
-        return true;
+        return mActionPlaying;
     }
     const SpriteDef* def = mSprite != nullptr ? mSprite->sharedDef() : nullptr;
     if (def != nullptr && name != nullptr) {
@@ -87,8 +101,12 @@ float SpriteHolder::angle() const {
 }
 
 void SpriteHolder::spriteLogic() {
-    if (mSprite != nullptr) {
-        mSprite->logic();
+    if (mSprite == nullptr) {
+        return;
+    }
+    mSprite->logic();
+    if (mSprite->mode() != SpriteInstance::kAction) {
+        actionStopped();
     }
 }
 
