@@ -2,8 +2,13 @@
 
 #include <string_view>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "api/BoundClasses.h"
 #include "lua/binding/ScriptArgs.h"
+#include "lua/binding/ScriptError.h"
 #include "lua/host/ScriptScheduler.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/SpriteHolder.h"
@@ -20,15 +25,27 @@ int SpriteHolderRows::SetAlpha(SpriteHolder& holder, lua_State* L) {
     return 0;
 }
 
+// With an action event bound, the calling coroutine waits for the event: the scheduler
+// resumes it in the frame after the play ends or is replaced (the holder signals the event
+// then), or in the next frame when nothing started playing.
 int SpriteHolderRows::ShowAction(SpriteHolder& holder, lua_State* L) {
     const char* name = ScriptArgs::checkString(L, 1);
     const int32_t loops = ScriptArgs::truncate(ScriptArgs::optNumber(L, 2, -1));
-    holder.playAction(name, loops);
-    if (holder.actionEventName()[0] != '\0') {
+    const bool playing = holder.showAction(name, loops);
+    if (holder.actionEventName()[0] == '\0') {
+        return 0;
+    }
+    if (lua_pushthread(L) == 1 || gScheduler == nullptr) {
         // The main thread cannot yield: the interpreter raises its own error.
+        lua_pop(L, 1);
         return lua_yield(L, 0);
     }
-    return 0;
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);  // keeps the coroutine alive while it waits
+    if (!gScheduler->addWaiter(L, ref, holder.actionEvent(), !playing)) {
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        throw ScriptError("not enough memory");
+    }
+    return lua_yield(L, 0);
 }
 
 // Deletes the scheduler event of that name (true when it existed) and unbinds the holder;

@@ -406,13 +406,15 @@ function lua_kill_timer(name) end
 function lua_create_event(name) end
 
 --- Signals the event (or sets its state to the truth of `flag` when given); true whenever a name
---- was given, whether or not the event exists.
+--- was given, whether or not the event exists. Signalling it lets a coroutine that waits for it
+--- in a widget's `ShowAction` go on in the next frame.
 ---@param name string
 ---@param flag? boolean
 ---@return boolean
 function lua_set_event(name, flag) end
 
---- Removes the event; true when one was removed.
+--- Removes the event; true when one was removed. A coroutine that waits for it in a widget's
+--- `ShowAction` goes on in the next frame.
 ---@param name string
 ---@return boolean
 function lua_del_event(name) end
@@ -644,7 +646,7 @@ function xml.registerCode(decoded, encoded) end
 ---
 --- ```lua
 --- local sprites = SpriteManager()
---- if not sprites:LoadXml(QMD_GetPathWithFileName("xml/ui.xml")) then
+--- if not sprites:LoadXml("xml/ui.xml") then
 ---     LOG("cannot load the sheet")
 --- end
 --- local w, h = sprites:getSpriteSize("ok_button")
@@ -704,8 +706,8 @@ function SpriteManager:FreeImage(name) end
 local SpriteHolder = {}
 
 --- Replaces the sprite by a new one of that name from the manager; a name the manager does not
---- define leaves the widget without a sprite. Only with exactly two arguments; a value that is
---- not a manager, or a name that is not a string, keeps the old sprite.
+--- define leaves the widget without a sprite (and is warned of). Only with exactly two arguments;
+--- a value that is not a manager, or a name that is not a string, keeps the old sprite.
 ---@param manager SpriteManager
 ---@param name string
 function SpriteHolder:SetSprite(manager, name) end
@@ -714,36 +716,57 @@ function SpriteHolder:SetSprite(manager, name) end
 function SpriteHolder:CleanSprite() end
 
 --- Plays the named action: `loops` further repetitions after the first play (default -1:
---- forever); the last frame stays when it ends. When the widget has an action event
---- (`CreateActionEvent`), the calling coroutine then yields with no values (also when the action
---- was not found). The engine never resumes it by itself, nor signals the event when the action
---- ends: the script resumes it with `coroutine.resume`. On a thread that cannot yield (the main
---- thread) the call raises "attempt to yield across metamethod/C-call boundary". `name` must be
+--- forever); the last frame stays when it ends. A sprite plays while its widget is drawn: the
+--- action of a hidden widget, or of one outside the screen's widget tree, does not advance. An
+--- action the sprite does not have changes nothing (and is warned of, see above). `name` must be
 --- a string, `loops` a number.
 ---
+--- When the widget has an action event (`CreateActionEvent`), the calling coroutine waits in
+--- `ShowAction` until the action ends, and goes on (with no values) in the frame after that.
+--- This is how a script waits for an animation. The action ends when:
+---
+--- - its last repetition has played (an endless play, `loops` -1, never ends by itself);
+--- - another action replaces it: `ShowAction` again (from another coroutine), or the widget
+---   changing its own state picture (a button's press or focus);
+--- - its sprite goes away: `SetSprite`, `CleanSprite`, the widget's deletion, the manager's
+---   collection;
+--- - the script sets the event (`lua_set_event`) or deletes it (`lua_del_event`,
+---   `DelActionEvent`).
+---
+--- When nothing starts playing (an action the sprite does not have, a one-frame action, which
+--- shows as a still picture, or a widget without a sprite) the coroutine goes on in the next
+--- frame. The engine resumes the coroutine once for each `ShowAction`; do not resume it yourself
+--- (`coroutine.resume`): the engine's resume would come later anyway, unless the coroutine has
+--- begun another wait (`ShowAction`, `lua_sleep`) by then. Without an action event `ShowAction` returns at once. On a thread that cannot yield (the main thread:
+--- callbacks, timer functions) the call raises "attempt to yield across metamethod/C-call
+--- boundary" once the action has started: wait from a coroutine.
+---
 --- ```lua
---- local opener = coroutine.create(function()
----     chest:CreateActionEvent("opened")
----     chest:ShowAction("open", 0)       -- yields here
----     chest:DelActionEvent("opened")
----     LOG("resumed")
---- end)
---- coroutine.resume(opener)              -- runs up to ShowAction
---- coroutine.resume(opener)              -- later: goes on after it
+--- coroutine.wrap(function()
+---     chest:CreateActionEvent("chest")
+---     chest:ShowAction("open", 0)       -- plays "open" once; waits until it has played
+---     LOG("the chest is open")
+---     chest:ShowAction("glow", 2)       -- three times, then goes on
+---     chest:DelActionEvent("chest")
+---     chest:ShowAction("idle")          -- endless; returns at once
+--- end)()
 --- ```
 ---@param name string
 ---@param loops? integer
 function SpriteHolder:ShowAction(name, loops) end
 
 --- Creates a named script event (as `lua_create_event`) owned by the calling coroutine and binds
---- it to the widget, so that `ShowAction` yields. False when the name is not a string or an event
---- of that name exists.
+--- it to the widget: from then on `ShowAction` waits for the end of the action it plays, and the
+--- end of every action the widget plays sets the event. False when the name is not a string or an
+--- event of that name exists.
 ---@param name string
 ---@return boolean
 function SpriteHolder:CreateActionEvent(name) end
 
---- Deletes the script event of that name (true when it existed) and unbinds the widget's action
---- event, whatever name was bound. False, with nothing changed, when the name is not a string.
+--- Deletes the script event of that name (true when it existed; a coroutine waiting for it goes
+--- on in the next frame) and unbinds the widget's action event, whatever name was bound, so that
+--- `ShowAction` returns at once again. False, with nothing changed, when the name is not a
+--- string.
 ---@param name string
 ---@return boolean
 function SpriteHolder:DelActionEvent(name) end
@@ -1528,7 +1551,11 @@ function TrueType_Font:new(path, size, style_or_red, green, blue) end
 --- Closes the open font and opens `path` (used as given) at `size` points; with three arguments
 --- the style is set (as `setStyle`), with five the text colour (each cut to 8 bits; black at
 --- first). A nil path returns false and keeps the open font. Returns whether a font is open.
---- `size` must be a number and a path that is not nil a string.
+--- `size` must be a number and a path that is not nil a string. A font that does not open is
+--- warned of on standard error, once per path and reason, with the path relative to the game
+--- directory when it lies there: `quelmarind: warning: cannot open the font fonts/title.ttf: No
+--- such file or directory` (or SDL_ttf's reason, such as "Couldn't load font file", or a size
+--- outside 1 to 10000 points).
 ---@param path string|nil
 ---@param size integer
 ---@param style_or_red? integer

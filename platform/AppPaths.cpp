@@ -31,3 +31,18 @@ bool makeScriptPath(char (&out)[kPathSize], const char* name) {
 bool makeDataPath(char (&out)[kPathSize], const char* name) {
     return fits(out, std::snprintf(out, kPathSize, "%s%c%s", gAppDir, '/', name));
 }
+
+const char* shownPath(const char* path) {
+    std::size_t len = std::strlen(gAppDir);
+    while (len != 0 && gAppDir[len - 1] == '/') {
+        --len;
+    }
+    if (len == 0 || std::strncmp(path, gAppDir, len) != 0 || path[len] != '/') {
+        return path;
+    }
+    const char* rest = path + len;
+    while (*rest == '/') {
+        ++rest;
+    }
+    return *rest != '\0' ? rest : path;
+}

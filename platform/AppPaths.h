@@ -15,3 +15,6 @@ bool setAppDir(const char* dir);
 bool makeScriptPath(char (&out)[kPathSize], const char* name);
 // gAppDir "/" name
 bool makeDataPath(char (&out)[kPathSize], const char* name);
+// A path as messages show it: relative to gAppDir when it lies below it (path starts with
+// gAppDir and a separator), else path itself. Points into path.
+const char* shownPath(const char* path);

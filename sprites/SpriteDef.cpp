@@ -89,6 +89,7 @@ void SpriteDef::resize(int32_t width, int32_t height) {
 
 bool SpriteDef::copyFrom(const SpriteDef& other) {
     mPicture = other.mPicture;
+    mSheet = other.mSheet;
     if (other.mElement == nullptr) {
         return false;
     }

@@ -33,6 +33,10 @@ class SpriteDef {
 
     SpriteAction* findAction(const char* name) const;
 
+    // The sheet file that defined the sprite, as messages show it (copied by copyFrom).
+    const std::string& sheet() const { return mSheet; }
+    void setSheet(const std::string& sheet) { mSheet = sheet; }
+
     int32_t width() const { return mWidth; }
     int32_t height() const { return mHeight; }
     int32_t curWidth() const { return mCurWidth; }
@@ -54,5 +58,6 @@ class SpriteDef {
     SpritePicture* mPicture = nullptr;
     std::string mName;
     std::string mPicPath;
+    std::string mSheet;
     std::map<std::string, std::unique_ptr<SpriteAction>> mActions;
 };

@@ -26,6 +26,7 @@ SpriteInstance* SpriteInstance::create(SpriteManager* manager, const char* name)
     }
     SpriteDef* def = manager->findSprite(name);
     if (def == nullptr) {
+        manager->warnNoSprite(name);
         return nullptr;
     }
     auto instance = std::unique_ptr<SpriteInstance>(new SpriteInstance(manager, def));

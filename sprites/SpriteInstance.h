@@ -21,8 +21,8 @@ class SpriteInstance {
 
     enum Mode : int32_t { kNone = 0, kAction = 1, kFrame = 2 };
 
-    // A new instance of the manager's sprite name, or null when the manager does not define
-    // it. The caller owns the instance.
+    // A new instance of the manager's sprite name, or null (with a warning) when the manager
+    // does not define it. The caller owns the instance.
     static SpriteInstance* create(SpriteManager* manager, const char* name);
 
     SpriteInstance(const SpriteInstance&) = delete;

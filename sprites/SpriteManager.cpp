@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/AppPaths.h"
+#include "platform/Warnings.h"
 #include "sprites/SheetAttributes.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
@@ -67,7 +68,8 @@ void SpriteManager::setReportLoadErrors(bool on) {
 
 bool SpriteManager::loadXml(const char* path, bool loadImages) {
     char fullPath[kPathSize];
-    bool loaded = makeDataPath(fullPath, path) && mDocument.LoadFile(fullPath);
+    const bool fits = makeDataPath(fullPath, path);
+    bool loaded = fits && mDocument.LoadFile(fullPath);
     if (!loaded) {
         // A path that does not fit is named as it would have been built.
         const std::string shown = std::string(gAppDir) + "/" + path;
@@ -76,8 +78,19 @@ bool SpriteManager::loadXml(const char* path, bool loadImages) {
             std::fprintf(stderr, "quelmarind: %s\n", gLoadError);
         }
     }
+    // A file that could not be opened leaves the document as it was.
+    const bool replaced =
+        fits && mDocument.fileReader().status() != DataFileReader::Status::kCannotOpen;
+    if (replaced) {
+        mDocumentSheet = shownPath(fullPath);
+    }
 
     const TiXmlElement* sprites = spritesOf(mDocument);
+    if (replaced && (loaded || sprites != nullptr)) {
+        if (std::find(mSheets.begin(), mSheets.end(), mDocumentSheet) == mSheets.end()) {
+            mSheets.push_back(mDocumentSheet);
+        }
+    }
     if (sprites == nullptr) {
         return loaded;
     }
@@ -92,8 +105,9 @@ bool SpriteManager::loadXml(const char* path, bool loadImages) {
             const char* pic = element->Attribute("pic");
             const PictureOptions options(element);
             auto created = std::make_unique<SpritePicture>();
-            if (pic != nullptr) {
-                created->loadFile(pic, false, !loadImages, options.alpha);
+            if (pic != nullptr && !created->loadFile(pic, false, !loadImages, options.alpha) &&
+                loadImages) {
+                warnPicture(mDocumentSheet, name, *created);
             }
             if (options.hasKey) {
                 created->setColorKey(options.key);
@@ -103,12 +117,31 @@ bool SpriteManager::loadXml(const char* path, bool loadImages) {
         }
         auto def = std::make_unique<SpriteDef>();
         def->setPicture(picture);
+        def->setSheet(mDocumentSheet);
         if (def->parse(element)) {
             mSprites.emplace(name, std::move(def));
         }
     }
     mImagesReleased = false;
     return true;
+}
+
+void SpriteManager::warnPicture(const std::string& sheet, const char* name,
+                                const SpritePicture& picture) {
+    Warnings::once(sheet + ": sprite '" + name + "': cannot load picture " + picture.loadError());
+}
+
+void SpriteManager::warnNoSprite(const char* name) const {
+    std::string text = std::string("no sprite '") + name + "'";
+    if (mSheets.empty()) {
+        text += ": no sheet loaded";
+    } else {
+        text += " in ";
+        for (std::size_t i = 0; i < mSheets.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + mSheets[i];
+        }
+    }
+    Warnings::once(text);
 }
 
 void SpriteManager::freeImageMemory() {
@@ -123,7 +156,13 @@ void SpriteManager::reloadImageMemory() {
         return;
     }
     for (auto& entry : mPictures) {
-        entry.second->reload();
+        SpritePicture& picture = *entry.second;
+        // A picture whose first load failed has no file to load again (that was warned).
+        if (!picture.reload() && picture.path()[0] != '\0') {
+            const SpriteDef* def = findSprite(entry.first.c_str());
+            warnPicture(def != nullptr ? def->sheet() : mDocumentSheet, entry.first.c_str(),
+                        picture);
+        }
     }
     mImagesReleased = false;
 }
@@ -172,7 +211,9 @@ void SpriteManager::changeLang(const char* code) {
         if (picture == nullptr) {
             continue;
         }
-        picture->loadFile(file, false, mImagesReleased, options.alpha);
+        if (!picture->loadFile(file, false, mImagesReleased, options.alpha) && !mImagesReleased) {
+            warnPicture(mDocumentSheet, name, *picture);
+        }
         if (options.hasKey) {
             picture->setColorKey(options.key);
         }

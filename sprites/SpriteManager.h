@@ -36,11 +36,13 @@ class SpriteManager : public ScriptLink {
     // Loads the sheet path (below the application directory) and defines its sprites,
     // loading their pictures unless loadImages is false. True when the document held
     // afterwards has "Game" and "Sprites", else whether the file loaded. A file that cannot
-    // be loaded is reported on standard error and in lastError().
+    // be loaded is reported on standard error and in lastError(); so is (as a warning) a
+    // picture that does not load.
     bool loadXml(const char* path, bool loadImages);
     // Releases every picture's surface.
     void freeImageMemory();
-    // Loads every picture again from its file; nothing without pictures.
+    // Loads every picture again from its file (warning of those that do not load); nothing
+    // without pictures.
     void reloadImageMemory();
     // Releases the surface of the picture of that name, if any.
     void freeImage(const char* name);
@@ -48,7 +50,7 @@ class SpriteManager : public ScriptLink {
     bool getSpriteSize(const char* name, int& width, int& height) const;
     // Switches the pictures of the sprites of the last loaded sheet to the files of the
     // attribute "pic_<code>" ("pic" for a null or empty code). Codes longer than
-    // kMaxLangCode are refused.
+    // kMaxLangCode are refused. Pictures that do not load are warned of.
     void changeLang(const char* code);
 
     SpriteDef* findSprite(const char* name) const;
@@ -66,6 +68,12 @@ class SpriteManager : public ScriptLink {
     void attachInstance(SpriteInstance* instance);
     void detachInstance(SpriteInstance* instance);
 
+    // Warns (once) that no sheet loaded into the manager defines a sprite of that name.
+    void warnNoSprite(const char* name) const;
+    // The sheet files loaded so far, as messages show them (relative to the application
+    // directory), each once, in the order of their first load.
+    const std::vector<std::string>& sheets() const { return mSheets; }
+
     // The text of the last sheet that could not be loaded: "Can't load xml file:<path>".
     static const char* lastError();
     // Whether a sheet that cannot be loaded is also reported on standard error (on unless
@@ -74,10 +82,16 @@ class SpriteManager : public ScriptLink {
     static void setReportLoadErrors(bool on);
 
   private:
+    // Warns (once) that the picture of the sprite name, defined in sheet, did not load.
+    static void warnPicture(const std::string& sheet, const char* name,
+                            const SpritePicture& picture);
+
     bool mImagesReleased = true;
     char mPicAttr[32] = "pic";
     std::map<std::string, std::unique_ptr<SpritePicture>> mPictures;
     std::map<std::string, std::unique_ptr<SpriteDef>> mSprites;
     ScrambledXmlDocument mDocument;
     std::vector<SpriteInstance*> mInstances;
+    std::vector<std::string> mSheets;
+    std::string mDocumentSheet;  // the file mDocument was read from
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/AppPaths.h"
+#include "platform/Warnings.h"
 
 static_assert(SpritePicture::kPathSize == kPathSize);
 
@@ -15,28 +16,35 @@ SpritePicture::~SpritePicture() {
 bool SpritePicture::loadFile(const char* path, bool pathIsFull, bool deferLoad, bool alpha) {
     mAlpha = alpha;
     release();
+    mLoadError.clear();
 
     char fullPath[kPathSize];
     if (pathIsFull) {
         const std::size_t length = std::strlen(path);
         if (length >= kPathSize) {
-            return false;
+            return refuse(shownPath(path), "the path is too long");
         }
         std::memcpy(fullPath, path, length + 1);
     } else if (!makeDataPath(fullPath, path)) {
-        return false;
+        return refuse(path, "the path is too long");
     }
 
     if (!deferLoad) {
         SDL_Surface* loaded = IMG_Load(fullPath);
         if (loaded == nullptr) {
-            return false;
+            const char* why = Warnings::openError(fullPath);
+            return refuse(shownPath(fullPath), why != nullptr ? why : IMG_GetError());
         }
         mSurface = loaded;
         convertPending();
     }
     std::memcpy(mPath, fullPath, sizeof mPath);
     return mSurface != nullptr;
+}
+
+bool SpritePicture::refuse(const char* file, const char* why) {
+    mLoadError = std::string(file) + ": " + why;
+    return false;
 }
 
 SDL_Surface* SpritePicture::surface() const {

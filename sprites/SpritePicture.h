@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 
 // One picture that sprite frames are cut from: the file it comes from, whether it keeps
 // per-pixel alpha, and the picture converted to the display's pixel format (so that drawing
@@ -29,6 +30,10 @@ class SpritePicture {
     // that cannot be loaded leaves the picture without a surface and the path as it was.
     // Returns whether the picture now has a surface (false for a deferred load).
     bool loadFile(const char* path, bool pathIsFull, bool deferLoad, bool alpha);
+    // Why the last loadFile or reload failed, as "FILE: REASON" with the file shown relative
+    // to the application directory ("img/x.png: No such file or directory"); empty when it
+    // loaded or was deferred.
+    const std::string& loadError() const { return mLoadError; }
     // Loads the recorded path again (the colour key is not set again).
     bool reload();
     // Frees the surface; the path stays recorded.
@@ -52,6 +57,8 @@ class SpritePicture {
     bool alpha() const { return mAlpha; }
 
   private:
+    // Records why a load of file failed; returns false.
+    bool refuse(const char* file, const char* why);
     // Converts the loaded surface to the display format when there is a screen and it has not
     // been converted yet, then applies what waited for the conversion.
     void convertPending() const;
@@ -60,6 +67,7 @@ class SpritePicture {
 
     bool mAlpha = true;
     char mPath[kPathSize] = "";
+    std::string mLoadError;
     // Conversion on first use changes no observable state, only the surface's pixel format.
     mutable SDL_Surface* mSurface = nullptr;
     mutable bool mConverted = false;

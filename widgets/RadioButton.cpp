@@ -28,7 +28,7 @@ void RadioButton::updateButtonState() {
     }
     if (isFocused()) {
         mButtonState = kFocusState;
-        if (mSprite->playAction("focus", -1, true)) {
+        if (playAction("focus", -1)) {
             return;
         }
     }

@@ -1,8 +1,10 @@
 #include "widgets/SpriteHolder.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "platform/Warnings.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
@@ -40,12 +42,36 @@ void SpriteHolder::setSpriteFromSheet(SpriteManager* manager, const char* name) 
 void SpriteHolder::cleanSprite() {
     delete mSprite;
     mSprite = nullptr;
+    actionStopped();
 }
 
-void SpriteHolder::playAction(const char* name, int32_t loops) {
-    if (mSprite != nullptr) {
-        mSprite->playAction(name, loops, true);
+void SpriteHolder::actionStopped() {
+    if (mActionPlaying) {
+        mActionPlaying = false;
+        signalActionEvent();
     }
+}
+
+bool SpriteHolder::playAction(const char* name, int32_t loops) {
+    if (mSprite == nullptr || !mSprite->playAction(name, loops, true)) {
+        return false;
+    }
+    // The new play replaces the one before, if that had not ended.
+    actionStopped();
+    mActionPlaying = mSprite->mode() == SpriteInstance::kAction;
+    return true;
+}
+
+bool SpriteHolder::showAction(const char* name, int32_t loops) {
+    if (playAction(name, loops)) {
+        return mActionPlaying;
+    }
+    const SpriteDef* def = mSprite != nullptr ? mSprite->sharedDef() : nullptr;
+    if (def != nullptr && name != nullptr) {
+        Warnings::once("sprite '" + def->name() + "' has no action '" + name + "' (" +
+                       def->sheet() + ")");
+    }
+    return false;
 }
 
 void SpriteHolder::setZoom(int32_t width, int32_t height) {
@@ -75,8 +101,12 @@ float SpriteHolder::angle() const {
 }
 
 void SpriteHolder::spriteLogic() {
-    if (mSprite != nullptr) {
-        mSprite->logic();
+    if (mSprite == nullptr) {
+        return;
+    }
+    mSprite->logic();
+    if (mSprite->mode() != SpriteInstance::kAction) {
+        actionStopped();
     }
 }
 

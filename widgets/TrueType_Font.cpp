@@ -1,7 +1,19 @@
 #include "widgets/TrueType_Font.h"
 
+#include <string>
+
+#include "platform/AppPaths.h"
 #include "platform/Utf8.h"
+#include "platform/Warnings.h"
 #include "widgets/ScreenGraphics.h"
+
+namespace {
+
+void warnCannotOpen(const char* path, const std::string& why) {
+    Warnings::once(std::string("cannot open the font ") + shownPath(path) + ": " + why);
+}
+
+}  // namespace
 
 TrueType_Font::~TrueType_Font() {
     releaseFromWidgets(this);
@@ -11,12 +23,20 @@ TrueType_Font::~TrueType_Font() {
 void TrueType_Font::openFont(const char* path, int32_t pointSize) {
     close();
     if (pointSize < kMinPointSize || pointSize > kMaxPointSize) {
+        warnCannotOpen(path, "the point size " + std::to_string(pointSize) + " is not between " +
+                                 std::to_string(kMinPointSize) + " and " +
+                                 std::to_string(kMaxPointSize));
         return;
     }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        warnCannotOpen(path, TTF_GetError());
         return;
     }
     mTtfFont = TTF_OpenFont(path, pointSize);
+    if (mTtfFont == nullptr) {
+        const char* why = Warnings::openError(path);
+        warnCannotOpen(path, why != nullptr ? why : TTF_GetError());
+    }
 }
 
 bool TrueType_Font::load(const char* path, int32_t pointSize) {

@@ -26,8 +26,9 @@ class TrueType_Font : public gcn::Font, public EngineFont, public ScriptLink {
     ~TrueType_Font() override;
 
     // Opens the font file at path (used exactly as given) at the point size, closing the open
-    // font first; returns whether a font is open. A null path returns false and leaves an open
-    // font open. Initialises SDL_ttf when nobody has.
+    // font first; returns whether a font is open (a font that does not open, or a point size
+    // out of range, is warned of). A null path returns false and leaves an open font open.
+    // Initialises SDL_ttf when nobody has.
     bool load(const char* path, int32_t pointSize);
     // As load, then, when a font is open, sets its style (as setStyle).
     bool load(const char* path, int32_t pointSize, int32_t style);

@@ -52,6 +52,7 @@ ScriptScheduler::ScriptScheduler() : mClock(EngineClock::now) {
 
 ScriptScheduler::~ScriptScheduler() {
     mSleepers.clear();
+    mWaiters.clear();
     mTimers.clear();
     mEvents.clear();
     if (gScheduler == this) {
@@ -64,8 +65,50 @@ void ScriptScheduler::tick() {
     if (L == nullptr) {
         return;
     }
+    wakeWaiters(L);
     wakeSleepers(L);
     runTimers(L);
+}
+
+void ScriptScheduler::resumeThread(lua_State* L, lua_State* thread) {
+    // Only a coroutine that is still suspended is resumed: one that was resumed by other
+    // means and has ended since, or whose wait failed to yield, is left alone.
+    if (lua_status(thread) != LUA_YIELD) {
+        return;
+    }
+    // It runs on top of the frame loop now, not where it was started.
+    lua_setlevel(L, thread);
+    int status = ScriptInterrupt::resume(thread, 0);
+    if (status != 0 && status != LUA_YIELD) {
+        LuaState::reportThreadError(thread);
+    }
+}
+
+void ScriptScheduler::wakeWaiters(lua_State* L) {
+    // Only waits that had ended when the walk began are resumed; the rest, and records
+    // appended by the resumed coroutines, wait for the next tick. Kept records move down over
+    // the freed ones, as the sleepers' do.
+    for (Waiter& waiter : mWaiters) {
+        waiter.due = waiter.released;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mWaiters.size(); ++i) {
+        if (!mWaiters[i].due && !mWaiters[i].dropped) {
+            if (kept != i) {
+                mWaiters[kept] = mWaiters[i];
+            }
+            ++kept;
+            continue;
+        }
+        // The resume may append to the list: nothing refers into it meanwhile.
+        lua_State* thread = mWaiters[i].thread;
+        const int ref = mWaiters[i].ref;
+        if (!mWaiters[i].dropped) {
+            resumeThread(L, thread);
+        }
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    }
+    mWaiters.resize(kept);
 }
 
 void ScriptScheduler::wakeSleepers(lua_State* L) {
@@ -83,16 +126,7 @@ void ScriptScheduler::wakeSleepers(lua_State* L) {
             ++kept;
             continue;
         }
-        // Only a coroutine that is still suspended is resumed: one that was resumed by other
-        // means and has ended since, or whose sleep failed to yield, is left alone.
-        if (lua_status(record.thread) == LUA_YIELD) {
-            // It runs on top of the frame loop now, not where it was started.
-            lua_setlevel(L, record.thread);
-            int status = ScriptInterrupt::resume(record.thread, 0);
-            if (status != 0 && status != LUA_YIELD) {
-                LuaState::reportThreadError(record.thread);
-            }
-        }
+        resumeThread(L, record.thread);
         luaL_unref(L, LUA_REGISTRYINDEX, record.ref);
         now = mClock();
     }
@@ -130,12 +164,47 @@ void ScriptScheduler::runTimers(lua_State* L) {
 }
 
 bool ScriptScheduler::addSleeper(lua_State* thread, int ref, Uint32 wakeTick) {
+    dropWaits(thread);
     try {
         mSleepers.push_back(Sleeper{wakeTick, thread, ref});
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
+}
+
+bool ScriptScheduler::addWaiter(lua_State* thread, int ref, std::string_view event, bool released) {
+    dropWaits(thread);
+    Waiter waiter;
+    // A name no event can have is never set: the wait ends at once, as for a missing event.
+    const bool named = waiter.event.assign(event);
+    waiter.thread = thread;
+    waiter.ref = ref;
+    waiter.released = released || !named || !eventExists(event);
+    waiter.due = false;
+    waiter.dropped = false;
+    try {
+        mWaiters.push_back(waiter);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void ScriptScheduler::releaseWaiters(std::string_view event) {
+    for (Waiter& waiter : mWaiters) {
+        if (waiter.event.equals(event)) {
+            waiter.released = true;
+        }
+    }
+}
+
+void ScriptScheduler::dropWaits(lua_State* thread) {
+    for (Waiter& waiter : mWaiters) {
+        if (waiter.thread == thread) {
+            waiter.dropped = true;
+        }
+    }
 }
 
 ScriptScheduler::Timer* ScriptScheduler::findTimer(std::string_view name) {
@@ -228,6 +297,7 @@ bool ScriptScheduler::deleteEvent(std::string_view name) {
         return false;
     }
     mEvents.erase(it);
+    releaseWaiters(name);
     return true;
 }
 
@@ -237,6 +307,9 @@ bool ScriptScheduler::setEvent(std::string_view name, bool signalled) {
         return false;
     }
     it->signalled = signalled;
+    if (signalled) {
+        releaseWaiters(name);
+    }
     return true;
 }
 

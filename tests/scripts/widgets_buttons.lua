@@ -1,5 +1,6 @@
 -- cases: taps glide radio focus errors harmless captions collected fonts
 -- args: --frames 22 --input input.txt
+-- stderr: quelmarind: warning: no sprite 'nothing' in buttons.xml
 -- Sprite buttons, icons and radio buttons built by a script: taps replayed from an input file
 -- reach OnAction (twice for a radio button, never while the parent glides), radio groups,
 -- argument errors and harmless misuse of every row, and image font errors caught by pcall.

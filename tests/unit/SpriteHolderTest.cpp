@@ -254,17 +254,15 @@ TEST_F(SpriteHolderTest, ActionEventsAndTheSuspensionOfShowAction) {
     EXPECT_EQ(mFrame->eval("coroutine.status(co)"), "suspended");
     EXPECT_EQ(mFrame->eval("resumed"), "nil");
     EXPECT_EQ(mWidget->sprite()->mode(), SpriteInstance::kAction);
-    // The engine does not resume it: the frames play the action and end it.
-    EXPECT_EQ(colours(9).back(), "B");
-    EXPECT_EQ(mFrame->eval("coroutine.status(co)"), "suspended");
+    // The frames play the action; the one that ends it (320 ms in) signals the event, and the
+    // next frame resumes the coroutine.
     ASSERT_TRUE(gScheduler != nullptr);
-    EXPECT_TRUE(gScheduler->eventExists("done"));
-    EXPECT_FALSE(gScheduler->eventSignalled("done"));
-    mWidget->signalActionEvent();
-    EXPECT_TRUE(gScheduler->eventSignalled("done"));
-    // The script resumes it; ShowAction returns what resume passes.
-    ASSERT_EQ(mFrame->exec("assert(coroutine.resume(co))"), "");
+    EXPECT_EQ(colours(8), (Colours{"R", "R", "G", "G", "B", "B", "B", "B"}));
+    EXPECT_EQ(mFrame->eval("coroutine.status(co)"), "suspended");
+    mFrame->frames(1);
     EXPECT_EQ(mFrame->eval("resumed"), "true");
+    EXPECT_EQ(mFrame->eval("coroutine.status(co)"), "dead");
+    EXPECT_TRUE(gScheduler->eventExists("done"));
 
     // The main thread cannot be suspended; an unknown action suspends too.
     EXPECT_EQ(mFrame->eval("select(2, pcall(w.ShowAction, w, 'three'))"),
