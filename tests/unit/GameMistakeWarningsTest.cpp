@@ -9,7 +9,8 @@
 #include <string>
 
 #include "SpriteTestFrame.h"
-#include "SpriteTestSupport.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "platform/Warnings.h"
 
 namespace {
@@ -74,7 +75,7 @@ class GameMistakeWarningsTest : public ::testing::Test {
         return written;
     }
 
-    SpriteTestDir mDir;
+    TempAppDir mDir;
     std::unique_ptr<SpriteTestFrame> mFrame;
 };
 

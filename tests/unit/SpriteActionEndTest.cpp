@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "SpriteTestSupport.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "platform/EngineClock.h"
 #include "platform/Warnings.h"
 #include "sprites/SpriteManager.h"
@@ -71,7 +72,7 @@ class SpriteActionEndTest : public ::testing::Test {
         return counts;
     }
 
-    SpriteTestDir mDir;
+    TempAppDir mDir;
     std::unique_ptr<SpriteManager> mManager;
     CountingSink mSink;
 };
