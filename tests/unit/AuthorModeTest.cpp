@@ -52,16 +52,18 @@ TEST(AuthorMode, WatchStartsTheGameAgainAfterAnEdit) {
     TestApp app;
     const std::string second =
         std::string(kScreen) + "print('second version at ' .. GetTickCount())\n";
-    app.writeFile("sc/game.sc",
-                  std::string(kScreen) + "print('first version')\n"
-                  "function Edit()\n"
-                  "  lua_kill_timer('Edit')\n"
-                  "  print('edited at ' .. GetTickCount())\n"
-                  "  local f = io.open(QMD_GetDataPath() .. '/sc/game.sc', 'w')\n"
-                  "  f:write(" + std::string("[==[") + second + "]==])\n"
-                  "  f:close()\n"
-                  "end\n"
-                  "lua_set_timer('Edit', 200)\n");
+    app.writeFile("sc/game.sc", std::string(kScreen) +
+                                    "print('first version')\n"
+                                    "function Edit()\n"
+                                    "  lua_kill_timer('Edit')\n"
+                                    "  print('edited at ' .. GetTickCount())\n"
+                                    "  local f = io.open(QMD_GetDataPath() .. '/sc/game.sc', 'w')\n"
+                                    "  f:write(" +
+                                    std::string("[==[") + second +
+                                    "]==])\n"
+                                    "  f:close()\n"
+                                    "end\n"
+                                    "lua_set_timer('Edit', 200)\n");
     TestApp::Result r = app.run("--dev --watch --frames 100");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "first version")) << r.out;
