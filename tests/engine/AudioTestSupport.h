@@ -5,14 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "SoundFiles.h"
 #include "TempAppDir.h"
-
-// Sound files made by the tests: a tone of the given length at 22050 Hz.
-std::string wavTone(int ms);   // 16-bit stereo PCM
-std::string aiffTone(int ms);  // 16-bit mono
-std::string vocTone(int ms);   // 8-bit unsigned mono, Creative Voice File
-// Ogg Vorbis, encoded by oggenc (vorbis-tools) from the WAV tone; empty if that failed.
-std::string oggTone(int ms);
 
 // Polls the condition every 10 ms until it holds or timeoutMs have passed.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs);
