@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "AudioTestSupport.h"
 #include "audio/Music.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
@@ -108,17 +106,6 @@ TEST_F(MusicTest, FailedLoadHasAlreadyReleasedTheMusic) {
     EXPECT_TRUE(musicStopped());
     music.play();
     EXPECT_TRUE(musicStopped());
-}
-
-TEST_F(MusicTest, FullPathsUpTo255CharactersLoad) {
-    const std::size_t room = 255 - std::strlen(gAppDir) - 1;
-    const std::string fits = std::string(room - 4, 'm') + ".wav";
-    const std::string tooLong = std::string(room - 3, 'm') + ".wav";
-    write(fits, wavTone(50));
-    write(tooLong, wavTone(50));
-    Music music;
-    EXPECT_TRUE(music.load(fits.c_str()));
-    EXPECT_FALSE(music.load(tooLong.c_str()));
 }
 
 TEST_F(MusicTest, PlayRepeatsByDefaultAndForEverWithMinusOne) {

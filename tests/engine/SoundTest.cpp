@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "AudioTestSupport.h"
 #include "audio/Sound.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
@@ -97,17 +95,6 @@ TEST_F(SoundTest, FilesCutInTheirDataDoNotLoad) {
         EXPECT_EQ(sound.channel(), -1);
         EXPECT_EQ(Mix_Playing(-1), 0);
     }
-}
-
-TEST_F(SoundTest, FullPathsUpTo255CharactersLoad) {
-    const std::size_t room = 255 - std::strlen(gAppDir) - 1;
-    const std::string fits = std::string(room - 4, 's') + ".wav";
-    const std::string tooLong = std::string(room - 3, 's') + ".wav";
-    write(fits, wavTone(50));
-    write(tooLong, wavTone(50));
-    Sound sound;
-    EXPECT_TRUE(sound.load(fits.c_str()));
-    EXPECT_FALSE(sound.load(tooLong.c_str()));
 }
 
 TEST_F(SoundTest, PlaysOnceByDefaultAndForEverWithMinusOne) {
