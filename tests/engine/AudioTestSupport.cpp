@@ -17,6 +17,24 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+MusicMixTime::MusicMixTime() {
+    Mix_SetPostMix(count, this);
+}
+
+MusicMixTime::~MusicMixTime() {
+    Mix_SetPostMix(nullptr, nullptr);  // the mixer holds its lock: no call is under way after
+}
+
+int MusicMixTime::ms() const {
+    return static_cast<int>(mBytes * 1000 / (kToneRate * 4));  // signed 16-bit stereo
+}
+
+void MusicMixTime::count(void* self, Uint8*, int length) {
+    if (Mix_PlayingMusic()) {
+        static_cast<MusicMixTime*>(self)->mBytes += length;
+    }
+}
+
 int openMixerWithoutDriver() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
