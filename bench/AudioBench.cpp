@@ -10,15 +10,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-
+#include "SdlTestSupport.h"
+#include "SoundFiles.h"
+#include "TempAppDir.h"
 #include "audio/Sound.h"
 #include "platform/AppPaths.h"
 
@@ -26,56 +21,19 @@ namespace {
 
 constexpr int kChannels = 16;
 
-// A 16-bit stereo WAV tone of 200 ms at 22050 Hz.
-std::string toneWav() {
-    const int frames = 22050 / 5;
-    std::string out = "RIFF";
-    auto put = [&out](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    put(36 + frames * 4, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(2, 2);
-    put(22050, 4);
-    put(22050 * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    out += "data";
-    put(frames * 4, 4);
-    for (int i = 0; i < frames; ++i) {
-        auto value = static_cast<uint16_t>(8000 * std::sin(i * 0.125));
-        put(value, 2);
-        put(value, 2);
-    }
-    return out;
-}
-
-// The mixer opened on the dummy driver, its device paused, and the tone written below a
-// temporary application directory.
+// The mixer opened on the dummy driver, its device paused, and a 200 ms 16-bit stereo WAV
+// tone, "tone.wav", in a temporary application directory.
 class AudioSetup {
   public:
     AudioSetup() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char dir[] = "/tmp/qmd-audio-bench-XXXXXX";
-        if (mkdtemp(dir) != nullptr) {
-            mDir = dir;
-            std::ofstream(mDir + "/tone.wav", std::ios::binary) << toneWav();
-        }
-        mOpen = !mDir.empty() && setAppDir(mDir.c_str()) &&
-                SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) == 0 &&
+        mDir.write("tone.wav", wavTone(200));
+        mOpen = startAudio() && Mix_OpenAudio(kToneRate, AUDIO_S16LSB, 2, 1024) == 0 &&
                 Mix_AllocateChannels(kChannels) == kChannels;
         SDL_PauseAudio(1);
     }
     ~AudioSetup() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        std::remove((mDir + "/tone.wav").c_str());
-        rmdir(mDir.c_str());
     }
     AudioSetup(const AudioSetup&) = delete;
     AudioSetup& operator=(const AudioSetup&) = delete;
@@ -83,7 +41,7 @@ class AudioSetup {
     bool open() const { return mOpen; }
 
   private:
-    std::string mDir;
+    TempAppDir mDir;
     bool mOpen = false;
 };
 

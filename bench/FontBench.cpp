@@ -14,13 +14,12 @@
 #include <guichan/rectangle.hpp>
 #include <guichan/sdl/sdlimage.hpp>
 #include <guichan/sdl/sdlimageloader.hpp>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "SdlTestSupport.h"
+#include "TempDir.h"
 #include "sprites/PngWriter.h"
 #include "widgets/CaptionCache.h"
 #include "widgets/ImageFont.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kCaption[] = "Start the game";
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRST";
 constexpr int kGlyphWidth = 8;
@@ -40,45 +38,28 @@ const gcn::Color kWhite(255, 255, 255);
 // The screen, the graphics, SDL_ttf, the library's image loader and a temporary directory.
 class FontScene {
   public:
-    FontScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mScreen = SDL_SetVideoMode(240, 320, 16, SDL_SWSURFACE);
+    FontScene() : mScreen(startVideo(240, 320, 16)) {
         TTF_Init();
         gcn::Image::setImageLoader(&mLoader);
         mGraphics.setTarget(mScreen);
-        char dir[] = "/tmp/qmd-font-bench-XXXXXX";
-        if (mkdtemp(dir) != nullptr) {
-            mDir = dir;
-        }
     }
-    ~FontScene() {
-        gcn::Image::setImageLoader(nullptr);
-        if (!mDir.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(mDir, ignored);
-        }
-    }
+    ~FontScene() { gcn::Image::setImageLoader(nullptr); }
 
     // An image font of the 20 glyphs, each 8 x 12 with a pattern, in one row.
     bool loadImageFont(ImageFont& font) {
         const int width = 1 + 20 * (kGlyphWidth + 1) + 1;
-        SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, kGlyphHeight + 1, 32,
-                                                    0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 255, 0, 255));
+        SDL_Surface* picture = makePicture(width, kGlyphHeight + 1);
+        fillRect(picture, 0, 0, width, kGlyphHeight + 1, 0xFFFF00);
         for (int g = 0; g < 20; ++g) {
             for (int y = 0; y < kGlyphHeight; ++y) {
                 for (int x = 0; x < kGlyphWidth; ++x) {
-                    SDL_Rect dot{static_cast<Sint16>(1 + g * (kGlyphWidth + 1) + x),
-                                 static_cast<Sint16>(y), 1, 1};
                     const bool ink = (x + y + g) % 3 != 0;
-                    SDL_FillRect(picture, &dot,
-                                 ink ? SDL_MapRGBA(picture->format, 255, 255, 255, 255)
-                                     : SDL_MapRGBA(picture->format, 255, 0, 255, 255));
+                    fillRect(picture, 1 + g * (kGlyphWidth + 1) + x, y, 1, 1,
+                             ink ? 0xFFFFFF : 0xFF00FF);
                 }
             }
         }
-        const std::string path = mDir + "/font.png";
+        const std::string path = mDir.path("font.png");
         const bool saved = PngWriter::save(picture, path);
         SDL_FreeSurface(picture);
         if (!saved) {
@@ -97,18 +78,18 @@ class FontScene {
         mGraphics._endDraw();
     }
 
-    SDL_Surface* mScreen = nullptr;
+    SDL_Surface* mScreen;
     ScreenGraphics mGraphics;
 
   private:
     gcn::SDLImageLoader mLoader;
-    std::string mDir;
+    TempDir mDir;
 };
 
 void trueTypeRenderEachFrame(benchmark::State& state) {
     FontScene scene;
     TrueType_Font font;
-    if (!font.load(kFontFile, 16)) {
+    if (!font.load(kDejaVuSans, 16)) {
         state.SkipWithError("no font");
         return;
     }
@@ -123,7 +104,7 @@ void trueTypeRenderEachFrame(benchmark::State& state) {
 void trueTypeFromCache(benchmark::State& state) {
     FontScene scene;
     TrueType_Font font;
-    if (!font.load(kFontFile, 16)) {
+    if (!font.load(kDejaVuSans, 16)) {
         state.SkipWithError("no font");
         return;
     }

@@ -10,16 +10,15 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "game/DiffMarker.h"
 #include "game/DiffRegion.h"
 #include "game/PicturePair.h"
-#include "platform/AppPaths.h"
-#include "sprites/PngWriter.h"
 
 namespace {
 
@@ -27,18 +26,15 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 constexpr Uint32 kQuiet = 100000;  // long after the last miss: no tremble
 
-void writePicture(const std::string& path, int width, int height, Uint8 blue) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
-                                          0x00FF0000, 0xFF000000);
+void writePicture(const TempAppDir& dir, const std::string& name, int width, int height,
+                  Uint8 blue) {
+    SDL_Surface* s = makePicture(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-            SDL_FillRect(
-                s, &dot,
-                SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), blue, 255));
+            fillRect(s, x, y, 1, 1, (x & 0xFF) << 16 | (y & 0xFF) << 8 | blue);
         }
     }
-    PngWriter::save(s, path);
+    dir.writePicture(name, s);
     SDL_FreeSurface(s);
 }
 
@@ -46,34 +42,27 @@ void writePicture(const std::string& path, int width, int height, Uint8 blue) {
 // first 5 found) and the marker images, and the two widgets' areas.
 class GameScene {
   public:
-    GameScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mScreen = SDL_SetVideoMode(240, 320, 16, SDL_SWSURFACE);
-        char dir[] = "/tmp/qmd-game-bench-XXXXXX";
-        if (mScreen == nullptr || mkdtemp(dir) == nullptr) {
+    GameScene() : mScreen(startVideo(240, 320, 16)) {
+        if (mScreen == nullptr) {
             return;
         }
-        mDir = dir;
-        mSavedAppDir = gAppDir;
-        setAppDir(dir);
-        writePicture(mDir + "/a.png", kWidth, kHeight, 0x40);
-        writePicture(mDir + "/a_diff.png", kWidth, kHeight, 0xC0);
-        writePicture(mDir + "/line.png", kWidth, 4, 0x10);
-        writePicture(mDir + "/target_corner.png", 16, 16, 0x20);
-        writePicture(mDir + "/target_line.png", 240, 4, 0x30);
-        writePicture(mDir + "/target_vline.png", 4, 160, 0x50);
-        writePicture(mDir + "/help_corner.png", 16, 16, 0x60);
-        writePicture(mDir + "/help_line.png", 240, 4, 0x70);
-        writePicture(mDir + "/help_vline.png", 4, 160, 0x80);
-        std::ofstream xml(mDir + "/a.xml");
+        writePicture(mDir, "a.png", kWidth, kHeight, 0x40);
+        writePicture(mDir, "a_diff.png", kWidth, kHeight, 0xC0);
+        writePicture(mDir, "line.png", kWidth, 4, 0x10);
+        writePicture(mDir, "target_corner.png", 16, 16, 0x20);
+        writePicture(mDir, "target_line.png", 240, 4, 0x30);
+        writePicture(mDir, "target_vline.png", 4, 160, 0x50);
+        writePicture(mDir, "help_corner.png", 16, 16, 0x60);
+        writePicture(mDir, "help_line.png", 240, 4, 0x70);
+        writePicture(mDir, "help_vline.png", 4, 160, 0x80);
+        std::ostringstream xml;
         xml << "<pic w=\"240\" h=\"160\">";
         for (int i = 0; i < 10; ++i) {
             xml << "<d x=\"" << 8 + i * 22 << "\" y=\"" << 10 + (i % 5) * 28 << "\" w=\""
                 << 12 + i * 2 << "\" h=\"" << 10 + i << "\"/>";
         }
         xml << "</pic>";
-        xml.close();
+        mDir.write("a.xml", xml.str());
         gPicturePair.setGameImgPath(".");
         if (gPicturePair.setPic("a.png", kHeight) && gDiffRegions.size() == 10) {
             for (int i = 0; i < 5; ++i) {
@@ -85,23 +74,17 @@ class GameScene {
     ~GameScene() {
         gPicturePair.releaseAll();
         gDiffRegions.clear();
-        if (!mDir.empty()) {
-            setAppDir(mSavedAppDir.c_str());
-            std::error_code ignored;
-            std::filesystem::remove_all(mDir, ignored);
-        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool ready() const { return mReady; }
 
-    SDL_Surface* mScreen = nullptr;
+    SDL_Surface* mScreen;
     const SDL_Rect mMainArea{0, 0, kWidth, kHeight};
     const SDL_Rect mOtherArea{0, kHeight, kWidth, kHeight};
 
   private:
-    std::string mDir;
-    std::string mSavedAppDir;
+    TempAppDir mDir;
     bool mReady = false;
 };
 

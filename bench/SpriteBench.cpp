@@ -8,14 +8,10 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
-#include "platform/AppPaths.h"
-#include "sprites/PngWriter.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
@@ -27,58 +23,39 @@ namespace {
 constexpr int kSide = 64;
 
 // The screen, a manager with one sprite "s" whose action "a" has one 64 x 64 frame at (0, 0)
-// of a 128 x 64 picture, and its temporary directory.
+// of a 128 x 64 picture, and its temporary application directory.
 class SpriteScene {
   public:
-    SpriteScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mScreen = SDL_SetVideoMode(240, 320, 16, SDL_SWSURFACE);
-        char dir[] = "/tmp/qmd-sprite-bench-XXXXXX";
-        if (mScreen == nullptr || mkdtemp(dir) == nullptr) {
+    SpriteScene() : mScreen(startVideo(240, 320, 16)) {
+        if (mScreen == nullptr) {
             return;
         }
-        mDir = dir;
-        mSavedAppDir = gAppDir;
-        setAppDir(dir);
-        SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * kSide, kSide, 32, 0x000000FF,
-                                                    0x0000FF00, 0x00FF0000, 0xFF000000);
+        SDL_Surface* picture = makePicture(2 * kSide, kSide);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < 2 * kSide; ++x) {
-                SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-                SDL_FillRect(picture, &dot,
-                             SDL_MapRGBA(picture->format, static_cast<Uint8>(x * 4),
-                                         static_cast<Uint8>(y * 4), 128, 255));
+                fillRect(picture, x, y, 1, 1, (x * 4 & 0xFF) << 16 | (y * 4 & 0xFF) << 8 | 128);
             }
         }
-        PngWriter::save(picture, mDir + "/strip.png");
+        mDir.writePicture("strip.png", picture);
         SDL_FreeSurface(picture);
-        std::ofstream(mDir + "/sheet.xml")
-            << "<Game><Sprites><s name=\"s\" pic=\"strip.png\" w=\"64\" h=\"64\">"
-               "<a name=\"a\" fps=\"1\"><f x=\"0\" y=\"0\" w=\"64\" h=\"64\"/></a>"
-               "</s></Sprites></Game>";
+        mDir.write("sheet.xml",
+                   "<Game><Sprites><s name=\"s\" pic=\"strip.png\" w=\"64\" h=\"64\">"
+                   "<a name=\"a\" fps=\"1\"><f x=\"0\" y=\"0\" w=\"64\" h=\"64\"/></a>"
+                   "</s></Sprites></Game>");
         if (mManager.loadXml("sheet.xml", true)) {
             mAction = mManager.findSprite("s")->findAction("a");
         }
     }
-    ~SpriteScene() {
-        if (!mDir.empty()) {
-            setAppDir(mSavedAppDir.c_str());
-            std::error_code ignored;
-            std::filesystem::remove_all(mDir, ignored);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    ~SpriteScene() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
     bool ready() const { return mAction != nullptr && mAction->picture()->surface() != nullptr; }
 
-    SDL_Surface* mScreen = nullptr;
+    SDL_Surface* mScreen;
     SpriteManager mManager;
     SpriteAction* mAction = nullptr;
 
   private:
-    std::string mDir;
-    std::string mSavedAppDir;
+    TempAppDir mDir;
 };
 
 // Draws the frame rotated, the angle alternating between first and second.

@@ -10,15 +10,12 @@
 #include <SDL.h>
 #include <guichan/rectangle.hpp>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/AppPaths.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "platform/EngineClock.h"
-#include "sprites/PngWriter.h"
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
@@ -30,7 +27,6 @@
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const gcn::Rectangle kScoreWidget(10, 20, 200, 20);
 const gcn::Rectangle kBoxWidget(20, 10, 200, 300);
 
@@ -38,40 +34,25 @@ const gcn::Rectangle kBoxWidget(20, 10, 200, 300);
 // eleven 20-row cells of distinct colours.
 class TextScene {
   public:
-    TextScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mScreen = SDL_SetVideoMode(240, 320, 16, SDL_SWSURFACE);
+    TextScene() : mScreen(startVideo(240, 320, 16)) {
         mGraphics.setTarget(mScreen);
         EngineClock::useVirtual(true);
-        char dir[] = "/tmp/qmd-text-bench-XXXXXX";
-        if (mScreen == nullptr || mkdtemp(dir) == nullptr) {
+        if (mScreen == nullptr) {
             return;
         }
-        mDir = dir;
-        mSavedAppDir = gAppDir;
-        setAppDir(dir);
-        SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 220, 32, 0x000000FF,
-                                                  0x0000FF00, 0x00FF0000, 0xFF000000);
+        SDL_Surface* strip = makePicture(10, 220);
         for (int k = 0; k < 11; ++k) {
-            SDL_Rect cell{0, static_cast<Sint16>(k * 20), 10, 20};
-            SDL_FillRect(strip, &cell,
-                         SDL_MapRGBA(strip->format, static_cast<Uint8>((k % 10) * 24), 128,
-                                     static_cast<Uint8>(248 - (k % 10) * 24), 255));
+            fillRect(strip, 0, k * 20, 10, 20,
+                     (k % 10) * 24 << 16 | 128 << 8 | (248 - (k % 10) * 24));
         }
-        PngWriter::save(strip, mDir + "/strip.png");
+        mDir.writePicture("strip.png", strip);
         SDL_FreeSurface(strip);
-        std::ofstream(mDir + "/sheet.xml")
-            << "<Game><Sprites><strip name=\"strip\" pic=\"strip.png\"/></Sprites></Game>";
+        mDir.write("sheet.xml",
+                   "<Game><Sprites><strip name=\"strip\" pic=\"strip.png\"/></Sprites></Game>");
         mReady = mManager.loadXml("sheet.xml", true);
     }
     ~TextScene() {
         EngineClock::useVirtual(false);
-        if (!mDir.empty()) {
-            setAppDir(mSavedAppDir.c_str());
-            std::error_code ignored;
-            std::filesystem::remove_all(mDir, ignored);
-        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -97,14 +78,13 @@ class TextScene {
         return label->strip().sprite() != nullptr;
     }
 
-    SDL_Surface* mScreen = nullptr;
+    SDL_Surface* mScreen;
     ScreenGraphics mGraphics;
     SpriteManager mManager;
 
   private:
     bool mReady = false;
-    std::string mDir;
-    std::string mSavedAppDir;
+    TempAppDir mDir;
 };
 
 void scoreLabelBareBlits(benchmark::State& state) {
@@ -152,7 +132,7 @@ void scoreLabelDraw(benchmark::State& state) {
 
 // A 20-row text box drawn once, so that its rows are cached.
 bool preparedBox(TextScene& scene, TrueType_Font& font, TextBox& box) {
-    if (!font.load(kFontFile, 12)) {
+    if (!font.load(kDejaVuSans, 12)) {
         return false;
     }
     box.setFont(&font);

@@ -11,17 +11,14 @@
 #include <guichan.hpp>
 #include <guichan/sdl.hpp>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "platform/EngineClock.h"
-#include "platform/AppPaths.h"
-#include "sprites/PngWriter.h"
 #include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
 #include "widgets/ScreenGraphics.h"
@@ -36,26 +33,18 @@ constexpr int kHeight = 320;
 // in a temporary application directory; the virtual clock runs while it lives.
 class WidgetScene {
   public:
-    WidgetScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mScreen = SDL_SetVideoMode(kWidth, kHeight, 16, SDL_SWSURFACE);
-        char dir[] = "/tmp/qmd-widget-bench-XXXXXX";
-        if (mScreen == nullptr || mkdtemp(dir) == nullptr) {
+    WidgetScene() : mScreen(startVideo(kWidth, kHeight, 16)) {
+        if (mScreen == nullptr) {
             return;
         }
-        mDir = dir;
-        mSavedAppDir = gAppDir;
-        setAppDir(dir);
-        SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0x000000FF,
-                                                    0x0000FF00, 0x00FF0000, 0xFF000000);
-        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 250, 200, 40, 255));
-        PngWriter::save(picture, mDir + "/tile.png");
+        SDL_Surface* picture = makePicture(16, 16);
+        fillRect(picture, 0, 0, 16, 16, 0xFAC828);
+        mDir.writePicture("tile.png", picture);
         SDL_FreeSurface(picture);
-        std::ofstream(mDir + "/sheet.xml")
-            << "<Game><Sprites><tile name=\"tile\" pic=\"tile.png\" w=\"16\" h=\"16\">"
-               "<show name=\"show\" fps=\"1\"><f x=\"0\" y=\"0\" w=\"16\" h=\"16\"/></show>"
-               "</tile></Sprites></Game>";
+        mDir.write("sheet.xml",
+                   "<Game><Sprites><tile name=\"tile\" pic=\"tile.png\" w=\"16\" h=\"16\">"
+                   "<show name=\"show\" fps=\"1\"><f x=\"0\" y=\"0\" w=\"16\" h=\"16\"/></show>"
+                   "</tile></Sprites></Game>");
         mReady = mManager.loadXml("sheet.xml", true);
         EngineClock::useVirtual(true);
         mGraphics.setTarget(mScreen);
@@ -64,17 +53,12 @@ class WidgetScene {
     }
     ~WidgetScene() {
         EngineClock::useVirtual(false);
-        if (!mDir.empty()) {
-            setAppDir(mSavedAppDir.c_str());
-            std::error_code ignored;
-            std::filesystem::remove_all(mDir, ignored);
-        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool ready() const { return mReady; }
 
-    SDL_Surface* mScreen = nullptr;
+    SDL_Surface* mScreen;
     SpriteManager mManager;
     ScreenGraphics mGraphics;
     gcn::SDLInput mInput;
@@ -82,8 +66,7 @@ class WidgetScene {
 
   private:
     bool mReady = false;
-    std::string mDir;
-    std::string mSavedAppDir;
+    TempAppDir mDir;
 };
 
 // 100 widgets under a full-screen opaque top: 4 groups (2 opaque), each with 4 panels

@@ -12,49 +12,28 @@
 // the formats' tags.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "Check.h"
+#include "SdlTestSupport.h"
+#include "TempDir.h"
 #include "audio/AudioHeaderCheck.h"
 
 namespace {
 
 constexpr int kRate = 22050;
 
-std::string gDir;
 std::string gPath;
-
-void removeDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gDir, ignored);
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Once, on the first input (FuzzOptions.cpp has the initialiser).
 void setUp() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 1024) != 0) {
-        std::abort();
-    }
-    std::string pattern =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/qmd-fuzz-audio-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    gDir = pattern;
-    gPath = gDir + "/input";
-    std::atexit(removeDir);
+    check(startAudio() && Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 1024) == 0);
+    static const TempDir dir(TempDir::Where::kMemory);  // removed when the run ends
+    gPath = dir.path("input");
 }
 
 }  // namespace

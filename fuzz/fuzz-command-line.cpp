@@ -4,23 +4,15 @@
 // accepted options written back as a command line parse to the same options.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Check.h"
 #include "runtime/CommandLine.h"
 
 namespace {
 
 constexpr std::size_t kMaxArgs = 32;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 bool parse(std::vector<std::string> args, RunOptions& options, std::string& error) {
     std::vector<char*> argv;

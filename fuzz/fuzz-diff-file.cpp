@@ -10,22 +10,20 @@
 // would be. The markup dictionary helps: -dict=xml.dict.
 #include <SDL.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Check.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "game/DiffFileReader.h"
 #include "game/DiffRegion.h"
 #include "game/PicturePair.h"
-#include "platform/AppPaths.h"
 #include "formats/ScrambledXmlDocument.h"
-#include "sprites/PngWriter.h"
 
 namespace {
 
@@ -34,31 +32,17 @@ constexpr int kPictureHeight = 16;
 constexpr std::size_t kMaxDrawnRegions = 2048;
 
 SDL_Surface* gScreen = nullptr;
-std::string gDir;
 
-void removeDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gDir, ignored);
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-void writePicture(const std::string& name, int width, int height, Uint8 blue) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
-                                          0x00FF0000, 0xFF000000);
+void writePicture(const TempAppDir& dir, const std::string& name, int width, int height,
+                  Uint8 blue) {
+    SDL_Surface* s = makePicture(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-            SDL_FillRect(s, &dot,
-                         SDL_MapRGBA(s->format, static_cast<Uint8>(x * 10),
-                                     static_cast<Uint8>(y * 10), blue, (x + y) % 3 ? 255 : 128));
+            fillRect(s, x, y, 1, 1, (x * 10 & 0xFF) << 16 | (y * 10 & 0xFF) << 8 | blue,
+                     (x + y) % 3 ? 255 : 128);
         }
     }
-    PngWriter::save(s, gDir + "/" + name);
+    dir.writePicture(name, s);
     SDL_FreeSurface(s);
 }
 
@@ -84,34 +68,21 @@ void drawBoth(const SDL_Rect& area, Uint32 now) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::abort();
-    }
-    gScreen = SDL_SetVideoMode(64, 48, 16, SDL_SWSURFACE);
-    char dir[] = "/tmp/qmd-fuzz-diff-XXXXXX";
-    if (gScreen == nullptr || mkdtemp(dir) == nullptr || !setAppDir(dir)) {
-        std::abort();
-    }
-    gDir = dir;
-    std::atexit(removeDir);
-    writePicture("p.png", kPictureWidth, kPictureHeight, 0x40);
-    writePicture("p_diff.png", kPictureWidth, kPictureHeight, 0xC0);
-    writePicture("line.png", 30, 2, 0x10);
-    writePicture("target_corner.png", 6, 6, 0x20);
-    writePicture("target_line.png", 10, 2, 0x30);
-    writePicture("target_vline.png", 2, 10, 0x50);
-    writePicture("help_corner.png", 5, 7, 0x60);
-    writePicture("help_line.png", 40, 1, 0x70);
-    writePicture("help_vline.png", 3, 4, 0x80);
-    if (FILE* file = std::fopen((gDir + "/p.xml").c_str(), "wb")) {
-        std::fputs("<r w=\"24\" h=\"16\"/>", file);
-        std::fclose(file);
-    }
+    gScreen = startVideo(64, 48, 16);
+    check(gScreen != nullptr);
+    static const TempAppDir dir;  // the run's application directory, removed when it ends
+    writePicture(dir, "p.png", kPictureWidth, kPictureHeight, 0x40);
+    writePicture(dir, "p_diff.png", kPictureWidth, kPictureHeight, 0xC0);
+    writePicture(dir, "line.png", 30, 2, 0x10);
+    writePicture(dir, "target_corner.png", 6, 6, 0x20);
+    writePicture(dir, "target_line.png", 10, 2, 0x30);
+    writePicture(dir, "target_vline.png", 2, 10, 0x50);
+    writePicture(dir, "help_corner.png", 5, 7, 0x60);
+    writePicture(dir, "help_line.png", 40, 1, 0x70);
+    writePicture(dir, "help_vline.png", 3, 4, 0x80);
+    dir.write("p.xml", "<r w=\"24\" h=\"16\"/>");
     gPicturePair.setGameImgPath(".");
-    if (!gPicturePair.setPic("p.png", kPictureHeight) || !gPicturePair.hasPictures()) {
-        std::abort();
-    }
+    check(gPicturePair.setPic("p.png", kPictureHeight) && gPicturePair.hasPictures());
     return 0;
 }
 

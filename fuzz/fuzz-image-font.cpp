@@ -20,15 +20,15 @@
 #include <guichan/rectangle.hpp>
 #include <guichan/sdl/sdlimage.hpp>
 #include <guichan/sdl/sdlimageloader.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "Check.h"
+#include "SdlTestSupport.h"
+#include "TempDir.h"
 #include "sprites/PngWriter.h"
 #include "widgets/ImageFont.h"
 #include "widgets/ScreenGraphics.h"
@@ -38,15 +38,8 @@ namespace {
 constexpr Uint32 kSeparator = 0xFFFF00;
 
 SDL_Surface* gScreen = nullptr;
-std::string gDir;
 std::string gGoodPath;
 std::string gFuzzPath;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // An SDL image whose pixels may only be read inside it.
 class CheckedImage : public gcn::SDLImage {
@@ -80,19 +73,10 @@ class CheckedLoader : public gcn::SDLImageLoader {
 
 CheckedLoader gLoader;
 
-void fill(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb, Uint8 alpha = 255) {
-    SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                  static_cast<Uint16>(h)};
-    SDL_FillRect(s, &rect,
-                 SDL_MapRGBA(s->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                             static_cast<Uint8>(rgb), alpha));
-}
-
 SDL_Surface* picture(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
-                                          0x00FF0000, 0xFF000000);
+    SDL_Surface* s = makePicture(width, height);
     check(s != nullptr);
-    fill(s, 0, 0, width, height, kSeparator);
+    fillRect(s, 0, 0, width, height, kSeparator);
     return s;
 }
 
@@ -140,7 +124,7 @@ SDL_Surface* layoutImage(Reader& in, std::string& glyphs) {
             }
         }
         const Uint32 rgb = 0xFF0000 | static_cast<Uint32>(row * 40 << 8) | static_cast<Uint32>(x);
-        fill(s, x, row * (height + 1), glyphWidth, height, rgb);
+        fillRect(s, x, row * (height + 1), glyphWidth, height, rgb);
         x += glyphWidth;
     }
     return s;
@@ -155,13 +139,13 @@ SDL_Surface* rawImage(Reader& in, std::string& glyphs) {
         for (int x = 0; x < width; ++x) {
             switch (in.next() % 4) {
                 case 1:
-                    fill(s, x, y, 1, 1, 0xFF0000);
+                    fillRect(s, x, y, 1, 1, 0xFF0000);
                     break;
                 case 2:
-                    fill(s, x, y, 1, 1, 0xFF00FF);
+                    fillRect(s, x, y, 1, 1, 0xFF00FF);
                     break;
                 case 3:
-                    fill(s, x, y, 1, 1, 0x00FF00, 128);
+                    fillRect(s, x, y, 1, 1, 0x00FF00, 128);
                     break;
                 default:
                     break;
@@ -192,29 +176,20 @@ void draw(ImageFont& font, const std::string& text) {
     font.getStringIndexAt(text, width / 2);
 }
 
-void removeDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gDir, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    check(SDL_Init(SDL_INIT_VIDEO) == 0);
-    gScreen = SDL_SetVideoMode(64, 48, 16, SDL_SWSURFACE);
-    char dir[] = "/tmp/qmd-fuzz-font-XXXXXX";
-    check(gScreen != nullptr && mkdtemp(dir) != nullptr);
-    gDir = dir;
-    std::atexit(removeDir);
+    gScreen = startVideo(64, 48, 16);
+    check(gScreen != nullptr);
+    static const TempDir dir;  // removed when the run ends
     gcn::Image::setImageLoader(&gLoader);
     // The good font: glyphs a (3 wide) and b (2 wide), 4 high.
     SDL_Surface* good = picture(9, 5);
-    fill(good, 1, 0, 3, 4, 0xFF0000);
-    fill(good, 5, 0, 2, 4, 0x00FF00);
-    gGoodPath = gDir + "/good.png";
+    fillRect(good, 1, 0, 3, 4, 0xFF0000);
+    fillRect(good, 5, 0, 2, 4, 0x00FF00);
+    gGoodPath = dir.path("good.png");
     save(good, gGoodPath);
-    gFuzzPath = gDir + "/fuzz.png";
+    gFuzzPath = dir.path("fuzz.png");
     return 0;
 }
 

@@ -4,8 +4,6 @@
 // Checks beyond the sanitizers: a refused text names the file and a line ("NAME:LINE: ...");
 // an accepted one gives events in frame order, frames from 1 on, every key press followed by
 // its release, and writing the events back in the replay format reads back to the same events.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,25 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "Check.h"
+#include "TempDir.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
 
 namespace {
 
-std::string gDir;
 std::string gPath;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-void cleanUp() {
-    unlink(gPath.c_str());
-    rmdir(gDir.c_str());
-}
 
 // The events in the replay format, one line each, as the recorder writes them (a key press
 // and its release as "keydown" and "keyup" lines).
@@ -65,14 +52,9 @@ void checkAccepted(const InputReplay& replay) {
 
 bool setUp() {
     // In memory where the system has it: a file written per input on a busy disk would make
-    // the target wait more than it runs.
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                          "/qmd-fuzz-replay-XXXXXX";
-    char* dir = pattern.data();
-    check(mkdtemp(dir) != nullptr, "temporary directory");
-    gDir = dir;
-    gPath = gDir + "/input.txt";
-    std::atexit(cleanUp);
+    // the target wait more than it runs. Removed when the run ends.
+    static const TempDir dir(TempDir::Where::kMemory);
+    gPath = dir.path("input.txt");
     return true;
 }
 

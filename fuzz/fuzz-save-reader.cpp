@@ -7,8 +7,6 @@
 // - one input in four is also written to a file and read back through DataFileReader
 //   (XmlLibrary::evaluateFile), which must give the same outcome and events, and the events
 //   of an accepted file build their tables.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +20,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "TempDir.h"
 #include "formats/SaveCodec.h"
 #include "formats/ScriptScramble.h"
 #include "api/XmlBuffer.h"
@@ -63,21 +62,11 @@ lua_State* state() {
     return L;
 }
 
-// A file of the process's own in the temporary directory, removed at exit.
-char gFile[] = "/tmp/qmd-fuzz-save-reader-XXXXXX";
-
+// A file of the process's own in a temporary directory, removed when the run ends.
 const char* filePath() {
-    static const bool made = [] {
-        const int fd = mkstemp(gFile);
-        if (fd < 0) {
-            std::abort();
-        }
-        close(fd);
-        std::atexit([] { unlink(gFile); });
-        return true;
-    }();
-    (void)made;
-    return gFile;
+    static const TempDir dir;
+    static const std::string path = dir.path("save.xml");
+    return path.c_str();
 }
 
 }  // namespace

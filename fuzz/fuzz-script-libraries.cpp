@@ -39,6 +39,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "Check.h"
 #include "lua/host/LuaState.h"
 
 namespace {
@@ -269,13 +270,6 @@ LuaState* gLua = nullptr;
 int fuzzFail(lua_State* L) {
     std::fprintf(stderr, "check failed: %s\n", lua_tostring(L, 1));
     std::abort();
-}
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
 }
 
 lua_State* state() {

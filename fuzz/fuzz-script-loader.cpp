@@ -14,12 +14,9 @@
 //   3  a precompiled chunk in either layout: converted to the device layout and back, to
 //      8-byte and 4-byte sizes and back (the conversions must agree), then loaded
 // Checks beyond the sanitizers: the stack holds exactly the function or a message afterwards.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +24,8 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "Check.h"
+#include "TempDir.h"
 #include "lua/dialect/DeviceChunk.h"
 #include "lua/dialect/DialectTranslator.h"
 #include "lua/dialect/ScriptDialect.h"
@@ -37,19 +36,7 @@ extern "C" {
 namespace {
 
 LuaState* gLua = nullptr;
-std::string gDir;
 std::string gPath;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-void cleanUp() {
-    unlink(gPath.c_str());
-    rmdir(gDir.c_str());
-}
 
 bool writeFile(const std::string& bytes) {
     std::FILE* f = std::fopen(gPath.c_str(), "wb");
@@ -138,15 +125,11 @@ void chunk(lua_State* L, const char* data, std::size_t len) {
 
 bool setUp() {
     gLua = LuaState::create();
+    check(gLua != nullptr);
     // In memory where the system has it: a file written per input on a busy disk would make
-    // the target wait more than it runs.
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                          "/qmd-fuzz-loader-XXXXXX";
-    char* dir = pattern.data();
-    check(gLua != nullptr && mkdtemp(dir) != nullptr);
-    gDir = dir;
-    gPath = gDir + "/game.sc";
-    std::atexit(cleanUp);
+    // the target wait more than it runs. Removed when the run ends.
+    static const TempDir dir(TempDir::Where::kMemory);
+    gPath = dir.path("game.sc");
     return true;
 }
 

@@ -12,19 +12,19 @@
 // slow and too large for fuzzing.
 #include <SDL.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Check.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "platform/EngineClock.h"
-#include "platform/AppPaths.h"
 #include "formats/ScrambledXmlDocument.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SheetAttributes.h"
@@ -42,25 +42,16 @@ constexpr int kMaxSprites = 8;
 constexpr int kMaxActions = 4;
 
 SDL_Surface* gScreen = nullptr;
-std::string gDir;
 std::string gSheetPath;
 
-void removeDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gDir, ignored);
-}
-
 void writePicture(const std::string& path, int width, int height, bool alpha) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x000000FF, 0x0000FF00,
-                                          0x00FF0000, 0xFF000000);
+    SDL_Surface* s = makePicture(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
             const Uint8 a = alpha ? static_cast<Uint8>(x * 32) : 255;
             const bool magenta = (x + y) % 5 == 0;
-            SDL_FillRect(s, &dot,
-                         SDL_MapRGBA(s->format, magenta ? 255 : static_cast<Uint8>(x * 16), 0,
-                                     magenta ? 255 : static_cast<Uint8>(y * 16), a));
+            fillRect(s, x, y, 1, 1, magenta ? 0xFF00FF : (x * 16 & 0xFF) << 16 | (y * 16 & 0xFF),
+                     a);
         }
     }
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) {
@@ -95,12 +86,6 @@ bool modest(const TiXmlNode* node) {
         }
     }
     return true;
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
 }
 
 void checkDefinition(const SpriteDef& def) {
@@ -144,25 +129,15 @@ void play(SpriteManager& manager, const std::string& name, const SpriteDef& def)
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::abort();
-    }
-    gScreen = SDL_SetVideoMode(64, 48, 16, SDL_SWSURFACE);
-    // In memory where the system has it: a file written per input on a busy disk would make
-    // the target wait more than it runs.
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                          "/qmd-fuzz-sprites-XXXXXX";
-    char* dir = pattern.data();
-    if (gScreen == nullptr || mkdtemp(dir) == nullptr || !setAppDir(dir)) {
-        std::abort();
-    }
-    gDir = dir;
-    std::atexit(removeDir);
-    writePicture(std::string(dir) + "/a.png", 32, 16, false);
-    writePicture(std::string(dir) + "/b.png", 8, 8, true);
-    writePicture(std::string(dir) + "/c.bmp", 16, 16, false);
-    gSheetPath = std::string(dir) + "/sheet.xml";
+    gScreen = startVideo(64, 48, 16);
+    check(gScreen != nullptr);
+    // The run's application directory, removed when it ends; in memory where the system has
+    // it: a file written per input on a busy disk would make the target wait more than it runs.
+    static const TempAppDir dir(TempDir::Where::kMemory);
+    writePicture(dir.path("a.png"), 32, 16, false);
+    writePicture(dir.path("b.png"), 8, 8, true);
+    writePicture(dir.path("c.bmp"), 16, 16, false);
+    gSheetPath = dir.path("sheet.xml");
     EngineClock::useVirtual(true);
     SpriteManager::setReportLoadErrors(false);
     return 0;

@@ -3,132 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
-
-namespace {
-
-constexpr int kRate = 22050;
-
-int frameCount(int ms) {
-    return kRate * ms / 1000;
-}
-
-int16_t sample(int frame) {
-    return static_cast<int16_t>(8000 * std::sin(frame * 2 * M_PI * 440 / kRate));
-}
-
-void putLe(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
-void putBe(std::string& out, uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
-// The 80-bit extended float of an AIFF sample rate (a positive integer).
-void putExtended(std::string& out, uint32_t value) {
-    int exponent = 31;
-    while ((value & 0x80000000u) == 0) {
-        value <<= 1;
-        --exponent;
-    }
-    putBe(out, 16383 + exponent, 2);
-    putBe(out, value, 4);
-    putBe(out, 0, 4);
-}
-
-}  // namespace
-
-std::string wavTone(int ms) {
-    std::string data;
-    for (int i = 0; i < frameCount(ms); ++i) {
-        putLe(data, static_cast<uint16_t>(sample(i)), 2);
-        putLe(data, static_cast<uint16_t>(sample(i)), 2);
-    }
-    std::string out = "RIFF";
-    putLe(out, 36 + data.size(), 4);
-    out += "WAVEfmt ";
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);  // PCM
-    putLe(out, 2, 2);
-    putLe(out, kRate, 4);
-    putLe(out, kRate * 4, 4);
-    putLe(out, 4, 2);
-    putLe(out, 16, 2);
-    out += "data";
-    putLe(out, data.size(), 4);
-    return out + data;
-}
-
-std::string aiffTone(int ms) {
-    std::string data;
-    for (int i = 0; i < frameCount(ms); ++i) {
-        putBe(data, static_cast<uint16_t>(sample(i)), 2);
-    }
-    std::string common = "COMM";
-    putBe(common, 18, 4);
-    putBe(common, 1, 2);
-    putBe(common, frameCount(ms), 4);
-    putBe(common, 16, 2);
-    putExtended(common, kRate);
-    std::string sound = "SSND";
-    putBe(sound, 8 + data.size(), 4);
-    putBe(sound, 0, 4);  // offset
-    putBe(sound, 0, 4);  // block size
-    sound += data;
-    std::string out = "FORM";
-    putBe(out, 4 + common.size() + sound.size(), 4);
-    return out + "AIFF" + common + sound;
-}
-
-std::string vocTone(int ms) {
-    std::string out = "Creative Voice File\x1A";
-    putLe(out, 26, 2);      // header size
-    putLe(out, 0x010A, 2);  // version 1.10
-    putLe(out, 0x1129, 2);  // ~version + 0x1234
-    std::string data;
-    for (int i = 0; i < frameCount(ms); ++i) {
-        data += static_cast<char>(128 + sample(i) / 256);
-    }
-    out += '\x01';  // sound data block
-    putLe(out, 2 + data.size(), 3);
-    out += static_cast<char>(256 - 1000000 / kRate);  // time constant
-    out += '\0';                                      // 8-bit unsigned
-    out += data;
-    out += '\0';  // terminator
-    return out;
-}
-
-std::string oggTone(int ms) {
-    char dir[] = "/tmp/qmd-ogg-XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        return "";
-    }
-    const std::string wav = std::string(dir) + "/tone.wav";
-    const std::string ogg = std::string(dir) + "/tone.ogg";
-    std::ofstream(wav, std::ios::binary) << wavTone(ms);
-    std::string command = "oggenc -Q -o '" + ogg + "' '" + wav + "'";
-    std::string result;
-    if (std::system(command.c_str()) == 0) {
-        std::ifstream in(ogg, std::ios::binary);
-        result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::remove(wav.c_str());
-    std::remove(ogg.c_str());
-    rmdir(dir);
-    return result;
-}
+#include "EnvGuard.h"
+#include "SdlTestSupport.h"
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     Uint32 start = SDL_GetTicks();
@@ -141,25 +17,34 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-int openMixerWithoutDriver() {
-    const char* current = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = current != nullptr ? current : "";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    int result = Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 512);
-    if (current != nullptr) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
+MusicMixTime::MusicMixTime() {
+    Mix_SetPostMix(count, this);
+}
+
+MusicMixTime::~MusicMixTime() {
+    Mix_SetPostMix(nullptr, nullptr);  // the mixer holds its lock: no call is under way after
+}
+
+int MusicMixTime::ms() const {
+    return static_cast<int>(mBytes * 1000 / (kToneRate * 4));  // signed 16-bit stereo
+}
+
+void MusicMixTime::count(void* self, Uint8*, int length) {
+    if (Mix_PlayingMusic()) {
+        static_cast<MusicMixTime*>(self)->mBytes += length;
     }
-    return result;
+}
+
+int openMixerWithoutDriver() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
+    return Mix_OpenAudio(kToneRate, AUDIO_S16LSB, 2, 512);
 }
 
 void AudioTest::SetUp() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_TRUE(startAudio()) << SDL_GetError();
     if (openMixer()) {
-        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 512), 0) << Mix_GetError();
+        ASSERT_EQ(Mix_OpenAudio(kToneRate, AUDIO_S16LSB, 2, 512), 0) << Mix_GetError();
         ASSERT_EQ(Mix_AllocateChannels(-1), 8);
     }
 }

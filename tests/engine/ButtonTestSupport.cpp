@@ -65,19 +65,3 @@ ButtonTestScreen::~ButtonTestScreen() {
     gcn::Image::setImageLoader(nullptr);
     TTF_Quit();
 }
-
-void ButtonTestScreen::tap(int x, int y) {
-    mouse(SDL_MOUSEBUTTONDOWN, x, y);
-    mouse(SDL_MOUSEBUTTONUP, x, y);
-    frame();
-}
-
-int ButtonTestScreen::countColour(int x, int y, int width, int height, Uint32 rgb) {
-    int count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            count += colourAt(column, row, rgb) ? 1 : 0;
-        }
-    }
-    return count;
-}

@@ -38,12 +38,12 @@ class ButtonTestScreen : public WidgetTestScreen {
     ButtonTestScreen();
     ~ButtonTestScreen();
 
-    // A left-button tap (press and release) at (x, y), then one frame.
-    void tap(int x, int y);
     // Whether the screen pixel at (x, y) has the colour.
     bool colourAt(int x, int y, Uint32 rgb) { return isColour(mScreen, x, y, rgb); }
     // The number of pixels of that colour in the rectangle.
-    int countColour(int x, int y, int width, int height, Uint32 rgb);
+    int countColour(int x, int y, int width, int height, Uint32 rgb) {
+        return ::countColour(mScreen, x, y, width, height, rgb);
+    }
 
     TempAppDir mDir;
     SpriteManager mManager;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
 constexpr Uint32 kSeparator = 0xFFFF00;
 const gcn::Color kRedColour(255, 0, 0);
 const gcn::Color kGreenColour(0, 255, 0);

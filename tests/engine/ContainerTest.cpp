@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-
 std::string failure(const std::function<void()>& action) {
     try {
         action();

@@ -359,8 +359,7 @@ TEST_F(DemoAssetsTest, SoundsAreWavFilesOfTheGamesFormat) {
 
 TEST_F(DemoAssetsTest, SoundsLoadAsTheGameLoadsThem) {
     // The mixer as the game opens it.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_TRUE(startAudio()) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
     for (const char* name :
          {"music.wav", "tap.wav", "found.wav", "wrong.wav", "complete.wav", "gameover.wav"}) {
@@ -386,9 +385,8 @@ TEST_F(DemoAssetsTest, LoadingPictureFillsTheScreen) {
 }
 
 TEST_F(DemoAssetsTest, GenerationIsRepeatable) {
-    char name[] = "/tmp/qmd-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string again = name;
+    TempDir dir;
+    const std::string& again = dir.path();
     ASSERT_TRUE(generate(again));
     namespace fs = std::filesystem;
     std::set<std::string> first;
@@ -407,8 +405,6 @@ TEST_F(DemoAssetsTest, GenerationIsRepeatable) {
     for (const std::string& file : first) {
         EXPECT_TRUE(readFile(sDir->dir() + "/" + file) == readFile(again + "/" + file)) << file;
     }
-    std::error_code ignored;
-    fs::remove_all(again, ignored);
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ struct Region {
     bool taken;
 };
 
+// Taps the centre of every region in list order, alternating between the two pictures, from
+// frame on, kTapGap frames apart; frame is then one gap after the last tap.
+void tapEvery(std::ostream& replay, const std::vector<Region>& rs, int& frame) {
+    for (std::size_t k = 0; k < rs.size(); ++k) {
+        const Region& r = rs[k];
+        replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
+               << "\n";
+        frame += kTapGap;
+    }
+}
+
 // The attribute name="..." of an XML line, or "".
 std::string attribute(const std::string& line, const std::string& name) {
     const std::string key = name + "=\"";
@@ -127,18 +138,11 @@ class DemoGameTest : public ::testing::Test {
         return mApp.readFile("save.txt");
     }
 
-    // The first scene of a run seeded with kSeed: the game draws it from its index pool, which
-    // takes the C library's next random number modulo the number of scenes.
+    // The first scene of a run seeded with kSeed.
     std::string firstScene() {
-        std::vector<std::string> names;
-        for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
-            if (line.find("<scene ") != std::string::npos) {
-                names.push_back(attribute(line, "name"));
-            }
-        }
-        EXPECT_FALSE(names.empty());
-        std::srand(kSeed);
-        return names[static_cast<std::size_t>(std::rand()) % names.size()];
+        const std::vector<std::string> order = dealOrder();
+        EXPECT_FALSE(order.empty());
+        return order.empty() ? "" : order.front();
     }
 
     // The scene names in the order a run seeded with kSeed deals them: each level takes the C
@@ -330,24 +334,10 @@ TEST_F(DemoGameTest, FirstPictureFromTheTitleToTheLevelCompleteWindowAndBestScor
 }
 
 TEST_F(DemoGameTest, ARunDealsEveryPictureOnceAndEndsWhenAllAreSolved) {
-    // The pictures in the order the index pool deals them for the seed: each level takes the
-    // C library's next random number modulo the number of pictures left (nothing else draws
+    // The pictures in the order the index pool deals them for the seed (nothing else draws
     // random numbers in a run without wrong taps).
-    std::vector<std::string> names;
-    for (const std::string& line : lines(mApp.readFile("img/scene/scenes.xml"))) {
-        if (line.find("<scene ") != std::string::npos) {
-            names.push_back(attribute(line, "name"));
-        }
-    }
-    ASSERT_EQ(names.size(), 10u);
-    std::vector<std::string> pool = names;
-    std::vector<std::string> order;
-    std::srand(kSeed);
-    while (!pool.empty()) {
-        const std::size_t i = static_cast<std::size_t>(std::rand()) % pool.size();
-        order.push_back(pool[i]);
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    const std::vector<std::string> order = dealOrder();
+    ASSERT_EQ(order.size(), 10u);
 
     // Every difference of every picture, in list order; then "Next" on the level-complete
     // window once it has glided in. Each level's time is 60 s less 4 s a level, at least 36 s.
@@ -360,12 +350,7 @@ TEST_F(DemoGameTest, ARunDealsEveryPictureOnceAndEndsWhenAllAreSolved) {
         const int start = 1000 + 40 * frame;
         const std::vector<Region> rs = regions(order[level]);
         frame += 10;
-        for (std::size_t k = 0; k < rs.size(); ++k) {
-            const Region& r = rs[k];
-            replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
-                   << "\n";
-            frame += kTapGap;
-        }
+        tapEvery(replay, rs, frame);
         const int done = 1000 + 40 * (frame - kTapGap);
         const int time = std::max(36000, 60000 - static_cast<int>(level) * 4000);
         const int bonus = (start + time - done) / 1000 * 10;
@@ -627,12 +612,7 @@ TEST_F(DemoGameTest, BrokenScenesAreSkippedAndTheLevelCanBeCompleted) {
     int frame = kPlayFrame;
     replay << frame << " tap 120 154\n";
     frame += 10;
-    for (std::size_t k = 0; k < rs.size(); ++k) {
-        const Region& r = rs[k];
-        replay << frame << " tap " << r.x + r.w / 2 << " " << kPictureTop[k % 2] + r.y + r.h / 2
-               << "\n";
-        frame += kTapGap;
-    }
+    tapEvery(replay, rs, frame);
     frame += 20;
     replay << frame << " tap 166 224\n";
     TestApp::Result r = play(replay.str(), frame + 5, "");

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-
 // A progress display that records what the time process tells it.
 class StubProcess : public gcn::Widget {
   public:

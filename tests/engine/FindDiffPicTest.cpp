@@ -42,12 +42,6 @@ class FindDiffPicTest : public ::testing::Test {
         gDiffRegions.clear();
     }
 
-    void tap(int x, int y) {
-        mScreen.mouse(SDL_MOUSEBUTTONDOWN, x, y);
-        mScreen.mouse(SDL_MOUSEBUTTONUP, x, y);
-        mScreen.frame();
-    }
-
     TempAppDir mDir;
     WidgetTestScreen mScreen;
     FindDiffPic mTopPic;
@@ -63,10 +57,10 @@ TEST_F(FindDiffPicTest, TapsMarkRegionsAndReachTheHook) {
     EXPECT_FALSE(mTopPic.isMain());
     ASSERT_EQ(gDiffRegions.size(), 2u);
 
-    tap(25, 35);        // the first region, in the top picture
-    tap(25, 160 + 35);  // the same region again: found already, a miss
-    tap(200, 160 + 5);  // nothing there
-    tap(86, 160 + 60);  // 14 px left of the second region: a hit
+    mScreen.tap(25, 35);        // the first region, in the top picture
+    mScreen.tap(25, 160 + 35);  // the same region again: found already, a miss
+    mScreen.tap(200, 160 + 5);  // nothing there
+    mScreen.tap(86, 160 + 60);  // 14 px left of the second region: a hit
     EXPECT_EQ(gHits, (std::vector<std::string>{"hit", "miss", "miss", "hit"}));
     EXPECT_EQ(describeRegions(gDiffRegions), "(20,30,10,10)f(100,60,20,20)f");
 
@@ -87,7 +81,7 @@ TEST_F(FindDiffPicTest, HintsWithoutAHookAndNewWidgetsBlankThePair) {
     mTopPic.help();
     EXPECT_EQ(describeRegions(gDiffRegions), "(20,30,10,10)h(100,60,20,20)");
     FindDiffPic::sOnHit = nullptr;
-    tap(25, 35);  // hinted: a miss, still recorded without a hook
+    mScreen.tap(25, 35);  // hinted: a miss, still recorded without a hook
     EXPECT_EQ(gPicturePair.lastMiss(), EngineClock::now());
     EXPECT_TRUE(gHits.empty());
 

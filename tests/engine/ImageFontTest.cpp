@@ -16,10 +16,6 @@ namespace {
 
 constexpr Uint32 kSeparator = 0xFFFF00;
 constexpr Uint32 kPink = 0xFF00FF;  // the library's transparent colour
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr int kGlyphHeight = 6;
 
 // Space, exclamation mark and three letters in two rows:

@@ -30,15 +30,7 @@ class LabelTest : public ::testing::Test {
     void TearDown() override { mScreen.mTop.remove(&mLabel); }
 
     // Pixels of the label's rectangle in colour.
-    int count(Uint32 rgb) {
-        int n = 0;
-        for (int y = 20; y < 50; ++y) {
-            for (int x = 10; x < 130; ++x) {
-                n += isColour(mScreen.mScreen, x, y, rgb) ? 1 : 0;
-            }
-        }
-        return n;
-    }
+    int count(Uint32 rgb) { return countColour(mScreen.mScreen, 10, 20, 120, 30, rgb); }
 
     WidgetTestScreen mScreen;
     TrueType_Font mFont;
@@ -100,9 +92,7 @@ TEST_F(LabelTest, TapFiresAlsoWhileTheParentGlides) {
     int x = 0;
     int y = 0;
     mLabel.getAbsolutePosition(x, y);
-    mScreen.mouse(SDL_MOUSEBUTTONDOWN, x + 5, y + 5);
-    mScreen.mouse(SDL_MOUSEBUTTONUP, x + 5, y + 5);
-    mScreen.frame();
+    mScreen.tap(x + 5, y + 5);
     EXPECT_TRUE(parent.isMoving());
     EXPECT_EQ(actions.count, 1);
 

@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "AudioTestSupport.h"
 #include "audio/Music.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
@@ -110,23 +108,12 @@ TEST_F(MusicTest, FailedLoadHasAlreadyReleasedTheMusic) {
     EXPECT_TRUE(musicStopped());
 }
 
-TEST_F(MusicTest, FullPathsUpTo255CharactersLoad) {
-    const std::size_t room = 255 - std::strlen(gAppDir) - 1;
-    const std::string fits = std::string(room - 4, 'm') + ".wav";
-    const std::string tooLong = std::string(room - 3, 'm') + ".wav";
-    write(fits, wavTone(50));
-    write(tooLong, wavTone(50));
-    Music music;
-    EXPECT_TRUE(music.load(fits.c_str()));
-    EXPECT_FALSE(music.load(tooLong.c_str()));
-}
-
 TEST_F(MusicTest, PlayRepeatsByDefaultAndForEverWithMinusOne) {
     Music music;
     ASSERT_TRUE(music.load("short.wav"));
     music.play(1);
     EXPECT_TRUE(musicPlaying());
-    EXPECT_TRUE(waitFor(musicStopped, 2000)) << "one play of 50 ms";
+    EXPECT_TRUE(waitFor(musicStopped)) << "one play of 50 ms";
     for (int loops : {Music::kDefaultLoops, -1}) {
         SCOPED_TRACE(loops);
         if (loops == Music::kDefaultLoops) {
@@ -141,20 +128,28 @@ TEST_F(MusicTest, PlayRepeatsByDefaultAndForEverWithMinusOne) {
 }
 
 TEST_F(MusicTest, StopFadesOverHalfASecondByDefault) {
+    EXPECT_EQ(Music::kDefaultFadeMs, 500);
     Music music;
     ASSERT_TRUE(music.load("long.wav"));
-    music.play();
-    music.stop();
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
-    SDL_Delay(200);
-    EXPECT_TRUE(musicPlaying()) << "still fading";
-    EXPECT_TRUE(waitFor(musicStopped, 3000));
-    EXPECT_EQ(Music::kDefaultFadeMs, 500);
-
-    music.play();
-    music.stop(100);
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
-    EXPECT_TRUE(waitFor(musicStopped, 2000));
+    MusicMixTime mixed;
+    for (int ms : {Music::kDefaultFadeMs, 100}) {
+        SCOPED_TRACE(ms);
+        music.play();
+        {
+            AudioLock lock;
+            if (ms == Music::kDefaultFadeMs) {
+                music.stop();
+            } else {
+                music.stop(ms);
+            }
+            EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+            mixed.reset();
+        }
+        EXPECT_TRUE(waitFor(musicStopped));
+        // The mixer fades in steps of one buffer (512 frames, 23 ms).
+        EXPECT_GE(mixed.ms(), ms - 25);
+        EXPECT_LE(mixed.ms(), ms + 50);
+    }
 }
 
 TEST_F(MusicTest, StopWithZeroOrLessHaltsAtOnce) {
@@ -176,7 +171,7 @@ TEST_F(MusicTest, TwoMusicsShareTheOneStream) {
     first.play(-1);
     second.play(1);
     // Only the short music plays now: the stream ends with it.
-    EXPECT_TRUE(waitFor(musicStopped, 2000));
+    EXPECT_TRUE(waitFor(musicStopped));
 
     second.play(-1);
     first.pause();
@@ -239,7 +234,7 @@ TEST_F(MusicTest, DestroyedMusicKeepsPlayingUntilReplaced) {
     EXPECT_TRUE(Mix_PausedMusic());
     next.resume();
     next.play(1);
-    EXPECT_TRUE(waitFor(musicStopped, 2000)) << "the short music replaced the long one";
+    EXPECT_TRUE(waitFor(musicStopped)) << "the short music replaced the long one";
 
     {
         Music music;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "EnvGuard.h"
 #include "TempDir.h"
 #include "platform/Platform.h"
 
@@ -189,9 +190,8 @@ TEST(PlatformBrowser, StartsTheLauncherWithTheTextAsItsOneArgumentAndNoShell) {
               "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$QMD_LOG.part\"\n"
               "mv \"$QMD_LOG.part\" \"$QMD_LOG\"\n");
     chmod(tmp.path("xdg-open").c_str(), 0755);
-    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (tmp.path() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("QMD_LOG", tmp.path("log").c_str(), 1);
+    EnvGuard path("PATH", (tmp.path() + ":/usr/bin:/bin").c_str());
+    EnvGuard log("QMD_LOG", tmp.path("log").c_str());
     struct sigaction before;
     sigaction(SIGCHLD, nullptr, &before);
 
@@ -219,10 +219,8 @@ TEST(PlatformBrowser, StartsTheLauncherWithTheTextAsItsOneArgumentAndNoShell) {
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 
     // Without a launcher on the path.
-    setenv("PATH", tmp.path("empty").c_str(), 1);
+    path.set(tmp.path("empty").c_str());
     EXPECT_FALSE(Platform::openBrowser("http://example.invalid/"));
-    setenv("PATH", oldPath.c_str(), 1);
-    unsetenv("QMD_LOG");
 }
 
 TEST(PlatformWindow, WithoutAWindowNothingIsFoundAndNothingBreaks) {

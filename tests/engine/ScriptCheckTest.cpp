@@ -32,6 +32,12 @@ void writeGoodGame(const TestApp& app) {
     app.writeFile("img/readme.lua", "not looked at = =\n");
 }
 
+// compiled.src compiled by qmd-pack into the chunk sc/compiled.sc.
+TestApp::Result compileChunk(const TestApp& app) {
+    return app.runCommand(std::string("'") + QMD_PACK_PATH + "' compile '" +
+                          app.path("compiled.src") + "' '" + app.path("sc/compiled.sc") + "'");
+}
+
 TestApp::Result check(const TestApp& app, const std::string& environment = "") {
     return app.runCommand(environment + " '" + QMD_QUELMARIND_PATH + "' --check '" + app.dir() +
                           "'");
@@ -42,9 +48,7 @@ TestApp::Result check(const TestApp& app, const std::string& environment = "") {
 TEST(ScriptCheck, AllScriptsLoad) {
     TestApp app;
     writeGoodGame(app);
-    TestApp::Result pack =
-        app.runCommand(std::string("'") + QMD_PACK_PATH + "' compile '" + app.path("compiled.src") +
-                       "' '" + app.path("sc/compiled.sc") + "'");
+    TestApp::Result pack = compileChunk(app);
     ASSERT_EQ(pack.status, 0) << pack.err;
     // No display and no usable video driver: nothing of SDL is started.
     TestApp::Result r = check(app, "env -u DISPLAY SDL_VIDEODRIVER=none");
@@ -57,9 +61,7 @@ TEST(ScriptCheck, BrokenScriptsAreNamedWithTheirLines) {
     TestApp app;
     writeGoodGame(app);
     // The precompiled chunk is cut short.
-    TestApp::Result pack =
-        app.runCommand(std::string("'") + QMD_PACK_PATH + "' compile '" + app.path("compiled.src") +
-                       "' '" + app.path("sc/compiled.sc") + "'");
+    TestApp::Result pack = compileChunk(app);
     ASSERT_EQ(pack.status, 0) << pack.err;
     std::string chunk = app.readFile("sc/compiled.sc");
     app.writeFile("sc/compiled.sc", chunk.substr(0, chunk.size() / 2));

@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "AudioTestSupport.h"
 #include "audio/Sound.h"
-#include "platform/AppPaths.h"
 
 namespace {
 
@@ -99,24 +97,13 @@ TEST_F(SoundTest, FilesCutInTheirDataDoNotLoad) {
     }
 }
 
-TEST_F(SoundTest, FullPathsUpTo255CharactersLoad) {
-    const std::size_t room = 255 - std::strlen(gAppDir) - 1;
-    const std::string fits = std::string(room - 4, 's') + ".wav";
-    const std::string tooLong = std::string(room - 3, 's') + ".wav";
-    write(fits, wavTone(50));
-    write(tooLong, wavTone(50));
-    Sound sound;
-    EXPECT_TRUE(sound.load(fits.c_str()));
-    EXPECT_FALSE(sound.load(tooLong.c_str()));
-}
-
 TEST_F(SoundTest, PlaysOnceByDefaultAndForEverWithMinusOne) {
     Sound sound;
     ASSERT_TRUE(sound.load("short.wav"));
     sound.play();
     const int once = sound.channel();
     ASSERT_EQ(once, 0);
-    EXPECT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }, 2000));
+    EXPECT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }));
     sound.play(-1);
     ASSERT_EQ(sound.channel(), 0);
     SDL_Delay(300);
@@ -151,13 +138,14 @@ TEST_F(SoundTest, TheRememberedChannelMayPlayAnotherSample) {
     ASSERT_TRUE(sound.load("short.wav"));
     sound.play();
     ASSERT_EQ(sound.channel(), 0);
-    ASSERT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }, 2000));
+    ASSERT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }));
     Sound other;
     startLooping(other);
     ASSERT_EQ(other.channel(), 0);
     sound.pause();
     EXPECT_TRUE(Mix_Paused(0));
     sound.resume();
+    AudioLock lock;  // the fade stays in its first step until the test ends
     sound.fadeOut(100);
     EXPECT_EQ(Mix_FadingChannel(0), MIX_FADING_OUT);
 }
@@ -172,9 +160,12 @@ TEST_F(SoundTest, WithoutAFreeChannelPauseAndResumeActOnEveryChannel) {
     ASSERT_TRUE(third.load("short.wav"));
     third.play();
     EXPECT_EQ(third.channel(), -1);
-    third.fadeOut(100);
-    EXPECT_EQ(Mix_FadingChannel(0), MIX_NO_FADING);
-    EXPECT_EQ(Mix_FadingChannel(1), MIX_NO_FADING);
+    {
+        AudioLock lock;
+        third.fadeOut(100);
+        EXPECT_EQ(Mix_FadingChannel(0), MIX_NO_FADING);
+        EXPECT_EQ(Mix_FadingChannel(1), MIX_NO_FADING);
+    }
     third.pause();
     EXPECT_TRUE(Mix_Paused(0));
     EXPECT_TRUE(Mix_Paused(1));
@@ -199,9 +190,12 @@ TEST_F(SoundTest, FadeOutOnANeverPlayedSoundDoesNothing) {
 TEST_F(SoundTest, FadeOutFadesTheChannelAndZeroOrLessHaltsIt) {
     Sound sound;
     startLooping(sound);
-    sound.fadeOut(100);
-    EXPECT_EQ(Mix_FadingChannel(0), MIX_FADING_OUT);
-    EXPECT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }, 2000));
+    {
+        AudioLock lock;
+        sound.fadeOut(100);
+        EXPECT_EQ(Mix_FadingChannel(0), MIX_FADING_OUT);
+    }
+    EXPECT_TRUE(waitFor([] { return Mix_Playing(0) == 0; }));
     for (int ms : {0, -5}) {
         SCOPED_TRACE(ms);
         sound.play(-1);

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-
 class SpriteButtonTest : public ::testing::Test {
   protected:
     // A button with the "button" sprite at (x, y) on the top container, reporting to mLog.

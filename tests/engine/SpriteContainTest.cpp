@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kYellow = 0xFFFF00;
-
 class SpriteContainTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(loadWidgetSprites(mDir, mManager)); }

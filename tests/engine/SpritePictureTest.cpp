@@ -9,35 +9,26 @@
 #include <string>
 #include <utility>
 
-#include "TempDir.h"
-#include "platform/AppPaths.h"
+#include "SdlTestSupport.h"
+#include "TempAppDir.h"
 #include "sprites/PngWriter.h"
 #include "sprites/SpritePicture.h"
 
 namespace {
 
-const Uint32 kMagenta = 0xFF00FF;
-
 class SpritePictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        mScreen = SDL_SetVideoMode(32, 32, 32, SDL_SWSURFACE);
+        mScreen = startVideo(32, 32, 32);
         ASSERT_NE(mScreen, nullptr) << SDL_GetError();
-        std::strcpy(mSavedAppDir, gAppDir);
-        ASSERT_TRUE(setAppDir(mDir.path().c_str()));
         std::filesystem::create_directory(mDir.path("img"));
     }
-    void TearDown() override {
-        setAppDir(mSavedAppDir);
-        SDL_Quit();
-    }
+    void TearDown() override { SDL_Quit(); }
 
     // A 4x2 RGBA picture: top row opaque red, magenta, green, blue; bottom row transparent,
     // half-transparent red, opaque magenta, opaque white.
-    SDL_Surface* makePicture() {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 32, 0x000000FF, 0x0000FF00,
-                                              0x00FF0000, 0xFF000000);
+    SDL_Surface* testPicture() {
+        SDL_Surface* s = makePicture(4, 2);
         const Uint32 pixels[8] = {
             SDL_MapRGBA(s->format, 255, 0, 0, 255),   SDL_MapRGBA(s->format, 255, 0, 255, 255),
             SDL_MapRGBA(s->format, 0, 255, 0, 255),   SDL_MapRGBA(s->format, 0, 0, 255, 255),
@@ -51,7 +42,7 @@ class SpritePictureTest : public ::testing::Test {
     }
 
     std::string writePng(const std::string& name) {
-        SDL_Surface* s = makePicture();
+        SDL_Surface* s = testPicture();
         const std::string path = mDir.path(name);
         EXPECT_TRUE(PngWriter::save(s, path));
         SDL_FreeSurface(s);
@@ -59,7 +50,7 @@ class SpritePictureTest : public ::testing::Test {
     }
 
     std::string writeBmp(const std::string& name) {
-        SDL_Surface* s = makePicture();
+        SDL_Surface* s = testPicture();
         SDL_Surface* opaque =
             SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         SDL_SetAlpha(s, 0, 255);
@@ -100,8 +91,7 @@ class SpritePictureTest : public ::testing::Test {
     Uint32 screenAt(int x, int y) const { return rgbaAt(mScreen, x, y) >> 8; }
 
     SDL_Surface* mScreen = nullptr;
-    TempDir mDir;
-    char mSavedAppDir[kPathSize];
+    TempAppDir mDir;
 };
 
 }  // namespace
@@ -184,7 +174,7 @@ TEST_F(SpritePictureTest, PathsDeferredLoadsReleaseAndReload) {
 
 TEST_F(SpritePictureTest, FailedLoadsKeepTheEarlierPath) {
     writePng("img/good.png");
-    SDL_Surface* source = makePicture();
+    SDL_Surface* source = testPicture();
     const std::string png = PngWriter::encode(source);
     SDL_FreeSurface(source);
     std::ifstream bmpFile(writeBmp("whole.bmp"), std::ios::binary);
@@ -235,8 +225,7 @@ TEST_F(SpritePictureTest, LoadsGifPictures) {
 TEST_F(SpritePictureTest, OpaquePicturesDropTheirAlphaAndDrawTheSame) {
     mScreen = SDL_SetVideoMode(32, 32, 16, SDL_SWSURFACE);
     ASSERT_NE(mScreen, nullptr);
-    SDL_Surface* gradient = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, 0x000000FF, 0x0000FF00,
-                                                 0x00FF0000, 0xFF000000);
+    SDL_Surface* gradient = makePicture(32, 32);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};

@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kMagenta = 0xFF00FF;
-
 // A 64 x 16 strip of four 16 x 16 frames: red, green, blue, white; the red one has a magenta
 // 4 x 4 corner.
 SDL_Surface* strip() {

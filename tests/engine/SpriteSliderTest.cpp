@@ -65,12 +65,6 @@ class SpriteSliderTest : public ::testing::Test {
         return -1000;
     }
 
-    void tap(int x, int y) {
-        mScreen.mouse(SDL_MOUSEBUTTONDOWN, x, y);
-        mScreen.mouse(SDL_MOUSEBUTTONUP, x, y);
-        mScreen.frame();
-    }
-
     TempAppDir mDir;
     WidgetTestScreen mScreen;
     SpriteManager mManager;
@@ -134,7 +128,7 @@ TEST_F(SpriteSliderTest, TapMovesTheValueAndReleaseCallsBack) {
     EXPECT_STREQ(mSlider->callbackName(), "onSlide");
 
     // q = 37 / 100 of the scale 0 to 10: 3.7, reported as 3.
-    tap(20 + 37, 110);
+    mScreen.tap(20 + 37, 110);
     EXPECT_DOUBLE_EQ(mSlider->getValue(), 3.7);
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_EQ(gCalls[0].name, "onSlide");
@@ -197,7 +191,7 @@ TEST_F(SpriteSliderTest, DegenerateScalesAndSizes) {
     EXPECT_EQ(mSlider->getValue(), 4.0);
     EXPECT_EQ(mSlider->thumbX(), -1);
     mScreen.draw();
-    tap(20 + 50, 110);
+    mScreen.tap(20 + 50, 110);
     EXPECT_EQ(mSlider->getValue(), 4.0);
 
     // A backwards scale keeps the value between its ends.
@@ -208,12 +202,12 @@ TEST_F(SpriteSliderTest, DegenerateScalesAndSizes) {
         EXPECT_LE(mSlider->getValue(), 10.0);
         mScreen.draw();
     }
-    tap(20 + 50, 110);
+    mScreen.tap(20 + 50, 110);
 
     // A slider no wider than its marker, and one without sprites.
     mSlider->setScaleInt(0, 10);
     mSlider->setWidth(0);
-    tap(20, 110);
+    mScreen.tap(20, 110);
     EXPECT_EQ(mSlider->getValue(), 0.0);
     for (const Call& call : gCalls) {
         EXPECT_EQ(call.name, "cb");

@@ -16,12 +16,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kYellow = 0xFFFF00;
-constexpr Uint32 kCyan = 0x00FFFF;
 constexpr Uint32 kBackground = 0x404040;
 
 // 32 x 16: frame A at (0, 0), 16 x 8 in quadrants red, green (top), blue, white (bottom);

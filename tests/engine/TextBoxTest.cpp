@@ -40,13 +40,7 @@ class TextBoxTest : public ::testing::Test {
 
     // Pixels in colour within rows y0 to y1 - 1 of the box.
     int count(Uint32 rgb, int y0, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                n += isColour(mScreen.mScreen, x, y, rgb) ? 1 : 0;
-            }
-        }
-        return n;
+        return countColour(mScreen.mScreen, 0, y0, 200, y1 - y0, rgb);
     }
 
     WidgetTestScreen mScreen;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-
 // The text as SDL_ttf renders it itself (solid mode), and its size.
 struct Reference {
     explicit Reference(int pointSize, int style = TTF_STYLE_NORMAL)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "SdlEvents.h"
 #include "SdlTestSupport.h"
 #include "TempAppDir.h"
 #include "platform/EngineClock.h"
@@ -35,17 +36,13 @@ void WidgetTestScreen::frame() {
 }
 
 void WidgetTestScreen::mouse(Uint8 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    mInput.pushInput(event);
+    mInput.pushInput(sdlMouseEvent(type, x, y));
+}
+
+void WidgetTestScreen::tap(int x, int y) {
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    mouse(SDL_MOUSEBUTTONUP, x, y);
+    frame();
 }
 
 bool loadWidgetSprites(const TempAppDir& dir, SpriteManager& manager) {

@@ -29,6 +29,8 @@ class WidgetTestScreen {
     void draw() { mGui.draw(); }
     // Hands a left-button mouse event (motion, press or release) at (x, y) to the GUI's input.
     void mouse(Uint8 type, int x, int y);
+    // A left-button tap (press and release) at (x, y), then one frame.
+    void tap(int x, int y);
 
     SDL_Surface* mScreen = nullptr;
     ScreenGraphics mGraphics;

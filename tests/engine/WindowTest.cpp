@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kCyan = 0x00FFFF;
-
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(loadWidgetSprites(mDir, mManager)); }

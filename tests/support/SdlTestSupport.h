@@ -7,6 +7,15 @@
 // SDL for tests, benchmarks and fuzz targets: the devices on SDL's dummy drivers (unless the
 // environment names others), pictures made in code, and pixel reads.
 
+// Colours as 0xRRGGBB.
+constexpr Uint32 kRed = 0xFF0000;
+constexpr Uint32 kGreen = 0x00FF00;
+constexpr Uint32 kBlue = 0x0000FF;
+constexpr Uint32 kWhite = 0xFFFFFF;
+constexpr Uint32 kYellow = 0xFFFF00;
+constexpr Uint32 kCyan = 0x00FFFF;
+constexpr Uint32 kMagenta = 0xFF00FF;
+
 // The TrueType font they use (Debian's fonts-dejavu-core).
 extern const char kDejaVuSans[];
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "BindingTestFrame.h"
+#include "SdlEvents.h"
 #include "TestContainer.h"
 #include "TestWidget.h"
 
@@ -215,13 +216,10 @@ TEST_F(BindingFrame, AFocusedWidgetCanBeCollected) {
     frame->collect();
     EXPECT_EQ(count("delete 2"), 1);
     EXPECT_EQ(frame->gui()->getTop()->_getFocusHandler()->getFocused(), nullptr);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_a;
-    key.key.keysym.unicode = 'a';
-    SDL_PushEvent(&key);
-    key.type = SDL_KEYUP;
-    SDL_PushEvent(&key);
+    SDL_Event down = sdlKeyEvent(SDL_KEYDOWN, SDLK_a, 'a');
+    SDL_PushEvent(&down);
+    SDL_Event up = sdlKeyEvent(SDL_KEYUP, SDLK_a, 'a');
+    SDL_PushEvent(&up);
     guiFrame();
     EXPECT_EQ(frame->eval("table.concat(focusActions, ',')"), "ftrue");
     EXPECT_TRUE(frame->mKeyActions.empty());

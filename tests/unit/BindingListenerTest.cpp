@@ -11,6 +11,7 @@ extern "C" {
 #include <vector>
 
 #include "BindingTestFrame.h"
+#include "SdlEvents.h"
 #include "TestContainer.h"
 #include "TestWidget.h"
 
@@ -34,10 +35,7 @@ const char* const kRecorder = R"(
 )";
 
 void pushKey(Uint8 type, SDLKey sym, Uint16 unicode) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.sym = sym;
-    event.key.keysym.unicode = unicode;
+    SDL_Event event = sdlKeyEvent(type, sym, unicode);
     SDL_PushEvent(&event);
 }
 

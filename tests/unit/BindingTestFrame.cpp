@@ -1,5 +1,6 @@
 #include "BindingTestFrame.h"
 
+#include "SdlEvents.h"
 #include "TestContainer.h"
 #include "TestThing.h"
 #include "TestWidget.h"
@@ -20,15 +21,6 @@ void BindingTestFrame::onKeyAction(const char* id, int pressed, const char* text
 }
 
 void BindingTestFrame::pushMouse(Uint8 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
+    SDL_Event event = sdlMouseEvent(type, x, y);
     SDL_PushEvent(&event);
 }

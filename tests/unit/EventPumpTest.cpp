@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "SdlTestSupport.h"
 #include "runtime/GameFrame.h"
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 class EventPump : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        SDL_SetVideoMode(64, 64, 16, 0);
+        ASSERT_NE(startVideo(64, 64, 16), nullptr) << SDL_GetError();
         mFrame = new GameFrame();
     }
     void TearDown() override {

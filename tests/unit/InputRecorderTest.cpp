@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlEvents.h"
 #include "TempDir.h"
 #include "TestApp.h"
 #include "runtime/InputRecorder.h"
@@ -16,36 +17,11 @@
 
 namespace {
 
-SDL_Event button(Uint8 type, int x, int y, int which) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = static_cast<Uint8>(which);
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    return event;
-}
-
+// A drag to (x, y): the left button held, with a relative move that the file leaves out.
 SDL_Event motion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
+    SDL_Event event = sdlMouseEvent(SDL_MOUSEMOTION, x, y);
     event.motion.state = SDL_BUTTON(1);
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
     event.motion.xrel = 3;
-    return event;
-}
-
-SDL_Event key(Uint8 type, int sym, int unicode, int mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    event.key.keysym.unicode = static_cast<Uint16>(unicode);
-    event.key.keysym.mod = static_cast<SDLMod>(mod);
     return event;
 }
 
@@ -109,21 +85,21 @@ TEST(InputRecorder, LinesRoundTripThroughTheReplayReader) {
     };
     const std::vector<Recorded> session = {
         {1, motion(5, 6)},
-        {2, button(SDL_MOUSEBUTTONDOWN, 10, 20, 1)},  // a tap
-        {2, button(SDL_MOUSEBUTTONUP, 10, 20, 1)},
-        {3, button(SDL_MOUSEBUTTONDOWN, 30, 40, 1)},  // a drag over frames
+        {2, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, 10, 20, 1)},  // a tap
+        {2, sdlMouseEvent(SDL_MOUSEBUTTONUP, 10, 20, 1)},
+        {3, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, 30, 40, 1)},  // a drag over frames
         {3, motion(31, 41)},
         {4, motion(65535, 0)},
-        {4, button(SDL_MOUSEBUTTONUP, 65535, 0, 1)},
-        {5, button(SDL_MOUSEBUTTONDOWN, 7, 8, 1)},  // released elsewhere: no tap
-        {5, button(SDL_MOUSEBUTTONUP, 9, 8, 1)},
-        {6, button(SDL_MOUSEBUTTONDOWN, 7, 8, 3)},  // another button: no tap either
-        {6, button(SDL_MOUSEBUTTONUP, 7, 8, 3)},
-        {7, button(SDL_MOUSEBUTTONDOWN, 1, 1, 1)},  // released in the next frame
-        {8, button(SDL_MOUSEBUTTONUP, 1, 1, 1)},
-        {9, key(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},  // held, with repeat
-        {10, key(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},
-        {12, key(SDL_KEYUP, SDLK_a, 0)},
+        {4, sdlMouseEvent(SDL_MOUSEBUTTONUP, 65535, 0, 1)},
+        {5, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 1)},  // released elsewhere: no tap
+        {5, sdlMouseEvent(SDL_MOUSEBUTTONUP, 9, 8, 1)},
+        {6, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 3)},  // another button: no tap either
+        {6, sdlMouseEvent(SDL_MOUSEBUTTONUP, 7, 8, 3)},
+        {7, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, 1, 1, 1)},  // released in the next frame
+        {8, sdlMouseEvent(SDL_MOUSEBUTTONUP, 1, 1, 1)},
+        {9, sdlKeyEvent(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},  // held, with repeat
+        {10, sdlKeyEvent(SDL_KEYDOWN, SDLK_a, 'A', KMOD_LSHIFT | KMOD_NUM)},
+        {12, sdlKeyEvent(SDL_KEYUP, SDLK_a, 0)},
         {13, plain(SDL_ACTIVEEVENT)},  // not input: not written
         {13, plain(SDL_VIDEOEXPOSE)},
         {14, plain(SDL_QUIT)},
@@ -306,8 +282,8 @@ TEST(InputRecorder, AFullDiskLeavesTheFramesWrittenWholeAndStopsTheRecorder) {
     const auto recordFrame = [](InputRecorder& recorder, long f) {
         recorder.record(f, motion(f, 10 * f));
         if (f % 3 == 0) {
-            recorder.record(f, button(SDL_MOUSEBUTTONDOWN, f, 10 * f, 1));
-            recorder.record(f, button(SDL_MOUSEBUTTONUP, f, 10 * f, 1));
+            recorder.record(f, sdlMouseEvent(SDL_MOUSEBUTTONDOWN, f, 10 * f, 1));
+            recorder.record(f, sdlMouseEvent(SDL_MOUSEBUTTONUP, f, 10 * f, 1));
         }
         return recorder.endFrame();
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlTestSupport.h"
 #include "TestApp.h"
 #include "runtime/InputReplay.h"
 
@@ -24,7 +25,7 @@ std::string denseReplay() {
 }  // namespace
 
 TEST(InputReplayInjection, EventsThatFindTheQueueFullFollowInOrder) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(startVideoDriver()) << SDL_GetError();
     InputReplay replay;
     std::string error;
     ASSERT_TRUE(replay.parse(denseReplay(), "dense", error)) << error;

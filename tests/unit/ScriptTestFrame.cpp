@@ -3,22 +3,11 @@
 extern "C" {
 #include <lauxlib.h>
 }
-#include <SDL.h>
 
-#include <cstdlib>
-
-namespace {
-
-// SDL's video subsystem on the dummy driver, started before the frame's registrations.
-bool startVideo() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-}  // namespace
+#include "SdlTestSupport.h"
 
 ScriptTestFrame::ScriptTestFrame() {
-    startVideo();
+    startVideoDriver();  // before the frame's registrations
     registerMediaFunctions();
     registerPlatformFunctions();
     registerFrameFunctions();

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr Uint32 kRed = 0xFF0000;
-constexpr Uint32 kGreen = 0x00FF00;
-constexpr Uint32 kBlue = 0x0000FF;
-constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBackground = SpriteTestWidget::kBackground;
 
 const char* kSheet = R"(<Game><Sprites>
