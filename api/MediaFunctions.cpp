@@ -11,6 +11,7 @@ extern "C" {
 
 #include "api/FrameServices.h"
 #include "lua/host/LuaState.h"
+#include "audio/Sound.h"
 #include "lua/binding/ScriptArgs.h"
 
 namespace {
@@ -52,7 +53,7 @@ int openAudio(lua_State* L) {
 }
 
 int closeAudio(lua_State*) {
-    if (MediaFunctions::audioOpen()) {
+    if (Sound::mixerOpen()) {
         Mix_CloseAudio();
     }
     return 0;
@@ -61,7 +62,7 @@ int closeAudio(lua_State*) {
 int sdlQuit(lua_State*) {
     // The mixer is closed before the audio device under it goes: its calls then see a closed
     // mixer instead of a device that vanished.
-    while (MediaFunctions::audioOpen()) {
+    while (Sound::mixerOpen()) {
         Mix_CloseAudio();
     }
     SDL_Quit();
@@ -139,7 +140,7 @@ int pushEvent(lua_State* L) {
 // Without an open mixer the mixer calls do nothing: allocating channels gives 0.
 int allocateChannels(lua_State* L) {
     const int count = ScriptArgs::numberArg(L, 1);
-    lua_pushinteger(L, MediaFunctions::audioOpen() ? Mix_AllocateChannels(count) : 0);
+    lua_pushinteger(L, Sound::mixerOpen() ? Mix_AllocateChannels(count) : 0);
     return 1;
 }
 
@@ -152,7 +153,7 @@ int videoDriverName(lua_State* L) {
 
 int volumeMusic(lua_State* L) {
     const int level = ScriptArgs::checkInt(L, 1);
-    if (MediaFunctions::audioOpen()) {
+    if (Sound::mixerOpen()) {
         Mix_VolumeMusic(level);
     }
     return 0;
@@ -160,7 +161,7 @@ int volumeMusic(lua_State* L) {
 
 int volume(lua_State* L) {
     const int level = ScriptArgs::checkInt(L, 1);
-    if (MediaFunctions::audioOpen()) {
+    if (Sound::mixerOpen()) {
         Mix_Volume(-1, level);
     }
     return 0;
@@ -170,10 +171,6 @@ int volume(lua_State* L) {
 
 const char* MediaFunctions::videoFailure() {
     return gVideoFailure;
-}
-
-bool MediaFunctions::audioOpen() {
-    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
 void MediaFunctions::doFile(lua_State* L, const char* name) {

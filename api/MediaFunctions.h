@@ -15,6 +15,4 @@ class MediaFunctions {
     // failed ("the video mode 240x320x16 could not be set: Couldn't open X11 display"), empty
     // when none failed or a video mode was set since.
     static const char* videoFailure();
-    // Whether SDL_mixer has an open audio device (the mixer's calls need one).
-    static bool audioOpen();
 };

@@ -7,13 +7,13 @@ namespace {
 // SDL_mixer decodes a sound whole and converts it to the device's format in a buffer whose
 // size it works out in an int, which larger files can overflow.
 constexpr long long kLargestSoundFile = 16 * 1024 * 1024;
+}  // namespace
 
 // Once the device is closed, SDL_mixer's channel calls read its freed channel table: channels
 // are touched only while the device is open.
-bool audioOpen() {
+bool Sound::mixerOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
-}  // namespace
 
 Sound::~Sound() {
     if (mChunk != nullptr) {
@@ -26,7 +26,7 @@ bool Sound::load(const char* name) {
         return false;
     }
     if (mChunk != nullptr) {
-        if (audioOpen()) {
+        if (mixerOpen()) {
             Mix_Pause(mChannel);
         }
         Mix_FreeChunk(mChunk);
@@ -57,7 +57,7 @@ void Sound::play(int loops) {
     if (mChunk == nullptr) {
         return;
     }
-    mChannel = audioOpen() ? Mix_PlayChannelTimed(-1, mChunk, loops, 0) : -1;
+    mChannel = mixerOpen() ? Mix_PlayChannelTimed(-1, mChunk, loops, 0) : -1;
 }
 
 void Sound::free() {
@@ -68,19 +68,19 @@ void Sound::free() {
 }
 
 void Sound::pause() {
-    if (mChunk != nullptr && audioOpen()) {
+    if (mChunk != nullptr && mixerOpen()) {
         Mix_Pause(mChannel);
     }
 }
 
 void Sound::resume() {
-    if (mChunk != nullptr && audioOpen()) {
+    if (mChunk != nullptr && mixerOpen()) {
         Mix_Resume(mChannel);
     }
 }
 
 void Sound::fadeOut(int ms) {
-    if (mChannel == -1 || !audioOpen()) {
+    if (mChannel == -1 || !mixerOpen()) {
         return;
     }
     if (ms > 0) {

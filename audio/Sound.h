@@ -17,6 +17,9 @@ class Sound : public ScriptLink {
     Sound() = default;
     ~Sound();
 
+    // Whether SDL_mixer has an open audio device (the mixer's calls need one).
+    static bool mixerOpen();
+
     // Pauses the remembered channel (every channel when it is -1) and frees the current sample
     // (when there is one), then loads the file (WAV, AIFF, VOC, Ogg Vorbis). Returns whether
     // it loaded; on failure the object is empty. A file that decodes to no sound does not load,
