@@ -20,6 +20,7 @@ const char* CommandLine::usage() {
            "standard error\n"
            "  --check            load every script of APP_DIR without running it; report each\n"
            "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
+           "                     (with --dev, plain-source scripts as author mode loads them)\n"
            "  --dev              author mode: scripts in sc/ may be plain source (.lua, or\n"
            "                     a .sc that is not scrambled)\n"
            "  --watch            with --dev: restart the game in the same window when a file\n"

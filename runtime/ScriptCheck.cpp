@@ -71,11 +71,16 @@ std::string withFileName(const std::string& message, const std::string& relative
     return relative + ": " + message;
 }
 
+// How a file is stored: a script of sc/ scrambled (or, in author mode, as plain source too), a
+// module as plain source.
+enum class Storage { kScrambled, kScrambledOrPlain, kPlain };
+
 // Loads one file; empty when it loads, else the error line.
 std::string checkFile(lua_State* L, const std::string& appDir, const std::string& relative,
-                      bool scrambled) {
+                      Storage storage) {
     const std::string path = appDir + "/" + relative;
     const unsigned char key = ScriptScramble::defaultKey();
+    const bool scrambled = storage != Storage::kPlain;
     std::string text;
     int error = 0;
     const char* failed = ScriptFileReader::read(path.c_str(), scrambled ? '9' : '\033',
@@ -83,8 +88,16 @@ std::string checkFile(lua_State* L, const std::string& appDir, const std::string
     if (failed != nullptr) {
         return relative + ": cannot " + failed + " the file (" + std::strerror(error) + ")";
     }
+    const bool plainText = scrambled && ScriptFileReader::storedAsPlainText(text, key);
+    if (plainText && storage == Storage::kScrambledOrPlain) {
+        ScriptScramble::file(text, key);  // the file as it is
+    }
     const std::string chunkname = "@" + relative;
     const int status = ScriptDialect::load(L, text.data(), text.size(), chunkname.c_str());
+    if (status == LUA_ERRSYNTAX && plainText && storage == Storage::kScrambled) {
+        lua_settop(L, 0);
+        return relative + " is not scrambled: run qmd-pack scramble (or check with --dev)";
+    }
     std::string result;
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
@@ -102,7 +115,7 @@ std::string checkFile(lua_State* L, const std::string& appDir, const std::string
 
 }  // namespace
 
-ScriptCheck::Result ScriptCheck::run(const std::string& appDir) {
+ScriptCheck::Result ScriptCheck::run(const std::string& appDir, bool plainSource) {
     Result result;
     std::vector<std::string> scripts;
     listFiles(appDir, "sc", {".sc", ".lua"}, scripts);
@@ -113,19 +126,23 @@ ScriptCheck::Result ScriptCheck::run(const std::string& appDir) {
         result.errors.push_back("cannot create the script interpreter");
         return result;
     }
-    if (std::find(scripts.begin(), scripts.end(), "sc/game.sc") == scripts.end()) {
+    const auto present = [&scripts](const char* name) {
+        return std::find(scripts.begin(), scripts.end(), name) != scripts.end();
+    };
+    if (!present("sc/game.sc") && !(plainSource && present("sc/game.lua"))) {
         result.errors.push_back("sc/game.sc: missing (the game script)");
     }
     for (const std::string& file : scripts) {
         ++result.checked;
-        std::string error = checkFile(L, appDir, file, true);
+        std::string error = checkFile(
+            L, appDir, file, plainSource ? Storage::kScrambledOrPlain : Storage::kScrambled);
         if (!error.empty()) {
             result.errors.push_back(error);
         }
     }
     for (const std::string& file : modules) {
         ++result.checked;
-        std::string error = checkFile(L, appDir, file, false);
+        std::string error = checkFile(L, appDir, file, Storage::kPlain);
         if (!error.empty()) {
             result.errors.push_back(error);
         }

@@ -7,7 +7,8 @@
 // quelmarind --check: loads (translates and compiles) every script of a game directory
 // without running any of it, as the game would load them:
 //   - the script files: every file under sc/ whose name ends in ".sc" or ".lua" (game.sc and
-//     what lua_dofile may load), stored scrambled, as source or precompiled chunk;
+//     what lua_dofile may load), stored scrambled, as source or precompiled chunk; in author
+//     mode (--dev) also as plain source, and sc/game.lua may stand for sc/game.sc;
 //   - the plain modules that require finds along "modules/?.lua": every ".lua" file under
 //     modules/.
 // Needs no display: neither SDL nor the GUI is started.
@@ -20,8 +21,8 @@ class ScriptCheck {
         std::vector<std::string> errors;
     };
 
-    // Checks the game directory appDir.
-    static Result run(const std::string& appDir);
+    // Checks the game directory appDir; plainSource: author mode.
+    static Result run(const std::string& appDir, bool plainSource = false);
     // Writes the errors to err and a summary line to out; returns the exit status: 0 when
     // every script loads, 1 otherwise.
     static int report(const Result& result, std::FILE* out, std::FILE* err);

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         // Only the scripts are looked at: no SDL, no display, no game run.
         const std::string dir =
             options.appDir.empty() ? Platform::programDirectory() : options.appDir;
-        return ScriptCheck::report(ScriptCheck::run(dir), stdout, stderr);
+        return ScriptCheck::report(ScriptCheck::run(dir, options.dev), stdout, stderr);
     }
     InputReplay replay;
     if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {

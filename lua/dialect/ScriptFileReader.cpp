@@ -2,13 +2,37 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "formats/ScriptScramble.h"
+#include "platform/Utf8.h"
 
 namespace {
+
+// Whether the bytes begin as text: UTF-8 with no control characters but tabs and line ends.
+bool looksLikeText(const unsigned char* bytes, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = bytes[i];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
+            return false;
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8::sequenceLength(bytes + i, n - i);
+        if (length == 0) {
+            return i + 4 > n;  // a character cut off by the end of the sample
+        }
+        i += length;
+    }
+    return true;
+}
 
 const char* readStream(std::FILE*& f, const char* path, char signature, const unsigned char* key,
                        std::string& out) {
@@ -70,4 +94,18 @@ const char* ScriptFileReader::read(const char* path, char signature, const unsig
         std::fclose(f);
     }
     return failed;
+}
+
+bool ScriptFileReader::storedAsPlainText(const std::string& text, unsigned char key) {
+    unsigned char head[256];
+    const std::size_t n = std::min(text.size(), sizeof head);
+    if (n == 0) {
+        return false;
+    }
+    std::memcpy(head, text.data(), n);
+    if (looksLikeText(head, n)) {
+        return false;
+    }
+    ScriptScramble::block(head, n, key);
+    return looksLikeText(head, n);
 }

@@ -14,4 +14,8 @@ class ScriptFileReader {
     // ("open", "reopen" or "read") with the system's error number in *error. Never throws.
     static const char* read(const char* path, char signature, const unsigned char* key,
                             std::string& out, int* error);
+    // Whether text, read unscrambled with key, was stored as plain text: its bytes as stored
+    // (text scrambled back) are text, while its unscrambled reading is not. Looks at the first
+    // 256 bytes.
+    static bool storedAsPlainText(const std::string& text, unsigned char key);
 };

@@ -4,7 +4,6 @@ extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
 }
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +15,6 @@ extern "C" {
 #include "lua/dialect/ModulePath.h"
 #include "lua/dialect/ScriptDialect.h"
 #include "lua/dialect/ScriptFileReader.h"
-#include "platform/Utf8.h"
 #include "lua/host/ScriptInterrupt.h"
 #include "formats/ScriptScramble.h"
 
@@ -113,43 +111,6 @@ std::string sourceName(const lua_Debug& ar) {
         return belowAppDir(ar.source + 1);
     }
     return ar.short_src;
-}
-
-// Whether the bytes begin as text: UTF-8 with no control characters but tabs and line ends.
-bool looksLikeText(const unsigned char* bytes, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = bytes[i];
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
-            return false;
-        }
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = Utf8::sequenceLength(bytes + i, n - i);
-        if (length == 0) {
-            return i + 4 > n;  // a character cut off by the end of the sample
-        }
-        i += length;
-    }
-    return true;
-}
-
-// Whether a script was stored as plain text: its bytes as stored (the read text scrambled back)
-// are text, while its unscrambled reading is not.
-bool storedAsPlainText(const std::string& text, unsigned char key) {
-    unsigned char head[256];
-    const std::size_t n = std::min(text.size(), sizeof head);
-    if (n == 0) {
-        return false;
-    }
-    std::memcpy(head, text.data(), n);
-    if (looksLikeText(head, n)) {
-        return false;
-    }
-    ScriptScramble::block(head, n, key);
-    return looksLikeText(head, n);
 }
 
 // The number of calls on the thread's stack.
@@ -435,13 +396,15 @@ int LuaState::loadFile(lua_State* L, const char* path) {
         const unsigned char key = ScriptScramble::defaultKey();
         std::string text;
         failedStep = ScriptFileReader::read(path, '9', &key, text, &error);
-        if (failedStep == nullptr && gPlainSource && storedAsPlainText(text, key)) {
+        if (failedStep == nullptr && gPlainSource &&
+            ScriptFileReader::storedAsPlainText(text, key)) {
             ScriptScramble::file(text, key);  // author mode: the file as it is
         }
         status = failedStep
                      ? LUA_ERRFILE
                      : ScriptDialect::load(L, text.data(), text.size(), lua_tostring(L, nameIndex));
-        plain = status == LUA_ERRSYNTAX && !gPlainSource && storedAsPlainText(text, key);
+        plain = status == LUA_ERRSYNTAX && !gPlainSource &&
+                ScriptFileReader::storedAsPlainText(text, key);
     }
     if (plain) {
         lua_pop(L, 1);

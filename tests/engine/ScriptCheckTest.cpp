@@ -38,9 +38,10 @@ TestApp::Result compileChunk(const TestApp& app) {
                           app.path("compiled.src") + "' '" + app.path("sc/compiled.sc") + "'");
 }
 
-TestApp::Result check(const TestApp& app, const std::string& environment = "") {
-    return app.runCommand(environment + " '" + QMD_QUELMARIND_PATH + "' --check '" + app.dir() +
-                          "'");
+TestApp::Result check(const TestApp& app, const std::string& environment = "",
+                      const std::string& options = "") {
+    return app.runCommand(environment + " '" + QMD_QUELMARIND_PATH + "' --check " + options + " '" +
+                          app.dir() + "'");
 }
 
 }  // namespace
@@ -77,9 +78,12 @@ TEST(ScriptCheck, BrokenScriptsAreNamedWithTheirLines) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "quelmarind: 10 scripts checked, 6 errors\n");
     const std::string expected[] = {
-        "sc/compiled.sc: ", "sc/levels/two.sc:3: unexpected symbol near '='\n",
-        "sc/wide.lua:1: ",  "modules/bad.lua:2: ",
-        "sc/plain.sc:",     "sc/" + longName + ".lua:3: unexpected symbol near '+'\n",
+        "sc/compiled.sc: ",
+        "sc/levels/two.sc:3: unexpected symbol near '='\n",
+        "sc/wide.lua:1: ",
+        "modules/bad.lua:2: ",
+        "sc/plain.sc is not scrambled: run qmd-pack scramble (or check with --dev)\n",
+        "sc/" + longName + ".lua:3: unexpected symbol near '+'\n",
     };
     for (const std::string& line : expected) {
         EXPECT_TRUE(contains(r.err, line)) << line << "\n" << r.err;
@@ -104,4 +108,25 @@ TEST(ScriptCheck, MissingGameScriptAndBadDirectory) {
                                          app.path("no-such-dir") + "'");
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(contains(bad.err, "is not a directory")) << bad.err;
+}
+
+// Author mode: plain-source scripts load as the game under --dev would load them, and
+// sc/game.lua may stand for sc/game.sc; their errors keep the author's lines.
+TEST(ScriptCheck, AuthorModeChecksPlainSource) {
+    TestApp app;
+    app.writeFile("sc/game.lua", "for i = 1, 3 do if i == 2 then continue end end\n");
+    app.writeFile("sc/plain.sc", "print(L\"wide\")\n");
+    app.writeScript("scrambled.sc", "return 1\n");
+    TestApp::Result r = check(app, "", "--dev");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "quelmarind: 3 scripts checked, all load\n");
+
+    app.writeFile("sc/plain.sc", "local a = 1\n\nlocal b = = 2\n");
+    r = check(app, "", "--dev");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "sc/plain.sc:3: unexpected symbol near '='\n");
+    // Shipping: neither plain file loads, and the game script is missing.
+    r = check(app);
+    EXPECT_TRUE(contains(r.err, "sc/game.sc: missing")) << r.err;
+    EXPECT_TRUE(contains(r.err, "sc/game.lua is not scrambled")) << r.err;
 }
