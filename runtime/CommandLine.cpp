@@ -27,6 +27,8 @@ const char* CommandLine::usage() {
            "                     of APP_DIR changes (conf/ aside)\n"
            "  --strict           end the run with status 1 at the first script error that\n"
            "                     reaches standard error (for tests and CI)\n"
+           "  --new DIR          write a small game to start from into DIR (new or empty):\n"
+           "                     run it with --dev DIR\n"
            "  --probe-display    only open the display the game would use and close it again:\n"
            "                     exit status 0 when it opens, else 1 with the reason\n"
            "  --help             show this text\n"
@@ -58,7 +60,7 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             }
             (arg[2] == 'f' ? options.frames : options.memoryReport) = count;
         } else if (std::strcmp(arg, "--input") == 0 || std::strcmp(arg, "--screenshot") == 0 ||
-                   std::strcmp(arg, "--record") == 0) {
+                   std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--new") == 0) {
             const char* text = value(arg);
             if (text == nullptr) {
                 return false;
@@ -69,6 +71,7 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             }
             (arg[2] == 'i'   ? options.inputFile
              : arg[2] == 's' ? options.screenshotFile
+             : arg[2] == 'n' ? options.newGameDir
                              : options.recordFile) = text;
         } else if (std::strcmp(arg, "--virtual-clock") == 0) {
             options.virtualClock = true;

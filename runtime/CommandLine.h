@@ -11,6 +11,7 @@ struct RunOptions {
     std::string inputFile;
     std::string screenshotFile;
     std::string recordFile;
+    std::string newGameDir;  // --new: write a game to start from there, run nothing
     bool headless = false;
     bool check = false;         // load every script of APP_DIR without running the game
     bool dev = false;           // author mode: plain-source scripts load too

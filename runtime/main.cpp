@@ -19,6 +19,7 @@
 #include "runtime/FindDiffFrame.h"
 #include "runtime/InputRecorder.h"
 #include "runtime/InputReplay.h"
+#include "runtime/NewGame.h"
 #include "runtime/ScriptCheck.h"
 #include "api/MediaFunctions.h"
 #include "lua/host/LuaState.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("quelmarind %s\n", QMD_VERSION);
         return 0;
+    }
+    if (!options.newGameDir.empty()) {
+        return NewGame::create(options.newGameDir, stdout, stderr);
     }
     if (!options.appDir.empty()) {
         struct stat info;
