@@ -24,7 +24,7 @@ namespace {
 const char* kUsage =
     "usage: qmd-pack sheet [--padding N] [--pot] [--pic PATH] DIR OUT_BASENAME\n"
     "Packs every frame picture below DIR into OUT_BASENAME.png and writes the sprite sheet\n"
-    "OUT_BASENAME.xml that cuts the frames from it.\n"
+    "OUT_BASENAME.xml that cuts the frames from it (making the folder of OUT_BASENAME).\n"
     "  DIR/<sprite>/<action>_<n>.png   one frame: folder = sprite name, <action> = action\n"
     "                                  name (may hold '_'), <n> = frame number; an action\n"
     "                                  plays its frames in the order of their numbers\n"
@@ -338,6 +338,12 @@ int SheetCommand::run(int argc, char** argv) {
                 sheet.paste(f.image, f.place.x, f.place.y);
             }
         }
+    }
+    // The output's folder is made when missing (img/ of a fresh game directory).
+    const fs::path folder = fs::path(base).parent_path();
+    std::error_code code;
+    if (!folder.empty()) {
+        fs::create_directories(folder, code);
     }
     if (!ImageFile::savePng(sheet, base + ".png", error)) {
         return fail(error);
