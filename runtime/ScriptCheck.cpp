@@ -102,30 +102,36 @@ std::string checkFile(lua_State* L, const std::string& appDir, const std::string
 
 }  // namespace
 
-ScriptCheck::Result ScriptCheck::run(const std::string& appDir) {
-    Result result;
+std::vector<ScriptCheck::File> ScriptCheck::files(const std::string& appDir) {
     std::vector<std::string> scripts;
     listFiles(appDir, "sc", {".sc", ".lua"}, scripts);
     std::vector<std::string> modules;
     listFiles(appDir, "modules", {".lua"}, modules);
+    std::vector<File> all;
+    for (const std::string& file : scripts) {
+        all.push_back(File{file, true});
+    }
+    for (const std::string& file : modules) {
+        all.push_back(File{file, false});
+    }
+    return all;
+}
+
+ScriptCheck::Result ScriptCheck::run(const std::string& appDir) {
+    Result result;
+    const std::vector<File> all = files(appDir);
     lua_State* L = luaL_newstate();
     if (L == nullptr) {
         result.errors.push_back("cannot create the script interpreter");
         return result;
     }
-    if (std::find(scripts.begin(), scripts.end(), "sc/game.sc") == scripts.end()) {
+    if (std::none_of(all.begin(), all.end(),
+                     [](const File& file) { return file.relative == "sc/game.sc"; })) {
         result.errors.push_back("sc/game.sc: missing (the game script)");
     }
-    for (const std::string& file : scripts) {
+    for (const File& file : all) {
         ++result.checked;
-        std::string error = checkFile(L, appDir, file, true);
-        if (!error.empty()) {
-            result.errors.push_back(error);
-        }
-    }
-    for (const std::string& file : modules) {
-        ++result.checked;
-        std::string error = checkFile(L, appDir, file, false);
+        std::string error = checkFile(L, appDir, file.relative, file.scrambled);
         if (!error.empty()) {
             result.errors.push_back(error);
         }

@@ -20,6 +20,14 @@ class ScriptCheck {
         std::vector<std::string> errors;
     };
 
+    // A script file of the game, relative to its directory; scrambled: stored as the scripts
+    // of sc/ are (the modules are plain).
+    struct File {
+        std::string relative;
+        bool scrambled;
+    };
+    // The files --check looks at, sorted: sc/ first, then modules/.
+    static std::vector<File> files(const std::string& appDir);
     // Checks the game directory appDir.
     static Result run(const std::string& appDir);
     // Writes the errors to err and a summary line to out; returns the exit status: 0 when
