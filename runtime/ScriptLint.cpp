@@ -3,7 +3,6 @@
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
-#include <lualib.h>
 }
 #include <sys/wait.h>
 
@@ -137,12 +136,7 @@ bool namedInAString(const std::map<std::string, std::string>& sources, const std
 
 std::string ScriptLint::config() {
     LuaState* state = LuaState::create();
-    lua_State* bare = luaL_newstate();
-    if (state == nullptr || bare == nullptr) {
-        delete state;
-        if (bare != nullptr) {
-            lua_close(bare);
-        }
+    if (state == nullptr) {
         return "";
     }
     for (ScriptModules::Step step : {ScriptModules::Step::kGame, ScriptModules::Step::kMedia,
@@ -151,29 +145,21 @@ std::string ScriptLint::config() {
     }
     const Globals engine = globalsOf(state->state());
     delete state;
-    luaL_openlibs(bare);
-    const Globals standard = globalsOf(bare);
-    lua_close(bare);
 
+    // Every global of the state with the fields of its table, on top of luacheck's Lua 5.1
+    // (which keeps the write access it gives to fields such as package.path).
     std::ostringstream text;
     text << "-- The running engine's names (quelmarind --check --lint).\n"
             "std = \"lua51\"\n"
             "read_globals = {\n";
     for (const auto& global : engine) {
-        auto known = standard.find(global.first);
-        std::set<std::string> fields;
-        for (const std::string& field : global.second) {
-            if (known == standard.end() || known->second.count(field) == 0) {
-                fields.insert(field);
-            }
-        }
-        if (known != standard.end() && fields.empty()) {
+        if (global.first == "_G") {
             continue;
         }
         text << "  [" << quoted(global.first) << "] = {";
-        if (!fields.empty() || !global.second.empty()) {
+        if (!global.second.empty()) {
             text << " fields = {";
-            for (const std::string& field : fields) {
+            for (const std::string& field : global.second) {
                 text << " " << quoted(field) << ",";
             }
             text << " } ";

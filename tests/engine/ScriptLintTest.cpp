@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "TestApp.h"
@@ -101,4 +104,42 @@ TEST(ScriptLint, NeedsCheck) {
         app.runCommand("'" + std::string(QMD_QUELMARIND_PATH) + "' --lint '" + app.dir() + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--lint needs --check"), std::string::npos) << r.err;
+}
+
+// The names the lint knows are the running engine's: a script that reads every global,
+// library field and class the engine has registered once its start-up is done (as the
+// script reference's check lists them) lints clean.
+TEST(ScriptLint, KnowsEveryNameTheRunningEngineRegisters) {
+    TestApp names;
+    std::ifstream lister(QMD_DEMO_DIR "/../tests/docs/registry-names.lua");
+    names.writeScript("game.sc", std::string(std::istreambuf_iterator<char>(lister),
+                                             std::istreambuf_iterator<char>()));
+    TestApp::Result run = names.run("--frames 5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::string script;
+    int read = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        std::string field;
+        words >> kind >> name >> field;
+        if (kind == "global" || kind == "library" || kind == "class") {
+            script += "print(" + name + ")\n";
+            ++read;
+        } else if (kind == "field") {
+            script += "print(" + name + "." + field + ")\n";
+            ++read;
+        }
+    }
+    ASSERT_GT(read, 200);
+    TestApp app;
+    app.writeScript("game.sc", script);
+    TestApp::Result r = lint(app);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out,
+              "quelmarind: 1 scripts checked, all load\n"
+              "quelmarind: 1 scripts linted, 0 warnings\n");
 }
