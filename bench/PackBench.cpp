@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,15 +82,12 @@ Pair photographPair(int w, int h) {
 }
 
 const Pair& pairOf(int w, int h) {
-    static std::vector<std::unique_ptr<std::pair<std::pair<int, int>, Pair>>> pairs;
-    for (const auto& p : pairs) {
-        if (p->first == std::make_pair(w, h)) {
-            return p->second;
-        }
+    static std::map<std::pair<int, int>, Pair> pairs;
+    auto found = pairs.find({w, h});
+    if (found == pairs.end()) {
+        found = pairs.emplace(std::make_pair(w, h), photographPair(w, h)).first;
     }
-    pairs.push_back(std::make_unique<std::pair<std::pair<int, int>, Pair>>(std::make_pair(w, h),
-                                                                           photographPair(w, h)));
-    return pairs.back()->second;
+    return found->second;
 }
 
 // The plain pass: the colour distance of every pixel against the threshold, into a mask.

@@ -112,6 +112,8 @@ int DiffCommand::run(int argc, char** argv) {
             ++i;
         } else if (word == "--preview" && i + 1 < argc) {
             preview = argv[++i];
+        } else if (word == "--preview") {
+            return misuse("option " + word + " needs a value");
         } else if (word.size() > 1 && word[0] == '-') {
             return misuse("unknown option for diff: " + word);
         } else {

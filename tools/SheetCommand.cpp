@@ -302,6 +302,8 @@ int SheetCommand::run(int argc, char** argv) {
             powerOfTwo = true;
         } else if (word == "--pic" && i + 1 < argc) {
             pic = argv[++i];
+        } else if (word == "--pic" || word == "--padding") {
+            return misuse("option " + word + " needs a value");
         } else if (word.size() > 1 && word[0] == '-') {
             return misuse("unknown option for sheet: " + word);
         } else {
