@@ -72,16 +72,12 @@ std::string withFileName(const std::string& message, const std::string& relative
 }
 
 // Loads one file; empty when it loads, else the error line.
-std::string checkFile(lua_State* L, const std::string& appDir, const std::string& relative,
-                      bool scrambled) {
-    const std::string path = appDir + "/" + relative;
-    const unsigned char key = ScriptScramble::defaultKey();
+std::string checkFile(lua_State* L, const std::string& appDir, const ScriptCheck::File& file) {
+    const std::string& relative = file.relative;
     std::string text;
-    int error = 0;
-    const char* failed = ScriptFileReader::read(path.c_str(), scrambled ? '9' : '\033',
-                                                scrambled ? &key : nullptr, text, &error);
-    if (failed != nullptr) {
-        return relative + ": cannot " + failed + " the file (" + std::strerror(error) + ")";
+    std::string why;
+    if (!ScriptCheck::read(appDir, file, text, why)) {
+        return why;
     }
     const std::string chunkname = "@" + relative;
     const int status = ScriptDialect::load(L, text.data(), text.size(), chunkname.c_str());
@@ -101,6 +97,20 @@ std::string checkFile(lua_State* L, const std::string& appDir, const std::string
 }
 
 }  // namespace
+
+bool ScriptCheck::read(const std::string& appDir, const File& file, std::string& text,
+                       std::string& error) {
+    const std::string path = appDir + "/" + file.relative;
+    const unsigned char key = ScriptScramble::defaultKey();
+    int code = 0;
+    const char* failed = ScriptFileReader::read(path.c_str(), file.scrambled ? '9' : '\033',
+                                                file.scrambled ? &key : nullptr, text, &code);
+    if (failed != nullptr) {
+        error = file.relative + ": cannot " + failed + " the file (" + std::strerror(code) + ")";
+        return false;
+    }
+    return true;
+}
 
 std::vector<ScriptCheck::File> ScriptCheck::files(const std::string& appDir) {
     std::vector<std::string> scripts;
@@ -131,7 +141,7 @@ ScriptCheck::Result ScriptCheck::run(const std::string& appDir) {
     }
     for (const File& file : all) {
         ++result.checked;
-        std::string error = checkFile(L, appDir, file.relative, file.scrambled);
+        std::string error = checkFile(L, appDir, file);
         if (!error.empty()) {
             result.errors.push_back(error);
         }

@@ -28,6 +28,10 @@ class ScriptCheck {
     };
     // The files --check looks at, sorted: sc/ first, then modules/.
     static std::vector<File> files(const std::string& appDir);
+    // Reads a file as the game would load it (unscrambled: the source or a precompiled
+    // chunk); false with the line to report in error.
+    static bool read(const std::string& appDir, const File& file, std::string& text,
+                     std::string& error);
     // Checks the game directory appDir.
     static Result run(const std::string& appDir);
     // Writes the errors to err and a summary line to out; returns the exit status: 0 when

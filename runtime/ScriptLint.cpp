@@ -17,9 +17,7 @@ extern "C" {
 #include <sstream>
 
 #include "api/ScriptModules.h"
-#include "formats/ScriptScramble.h"
 #include "lua/dialect/ScriptDialect.h"
-#include "lua/dialect/ScriptFileReader.h"
 #include "lua/host/LuaState.h"
 #include "runtime/ScriptCheck.h"
 
@@ -74,18 +72,14 @@ std::string shellQuoted(const std::string& text) {
 // The dialect translation of a file, as --check reads it; false for a file that does not
 // read or translate (--check reports it) or is a precompiled chunk.
 bool translated(const std::string& appDir, const ScriptCheck::File& file, std::string& out) {
-    const std::string path = appDir + "/" + file.relative;
-    const unsigned char key = ScriptScramble::defaultKey();
     std::string text;
-    int error = 0;
-    if (ScriptFileReader::read(path.c_str(), file.scrambled ? '9' : '\033',
-                               file.scrambled ? &key : nullptr, text, &error) != nullptr) {
+    std::string message;
+    if (!ScriptCheck::read(appDir, file, text, message)) {
         return false;
     }
     if (!text.empty() && text[0] == '\033') {
         return false;
     }
-    std::string message;
     return ScriptDialect::translate(text, file.relative, out, message);
 }
 
