@@ -92,7 +92,19 @@ const Module kModules[] = {
     functions(Step::kFrame, FrameFunctions::kAfterClasses),
 };
 
+// Kept with the places that call them: GameFrame (exitGame), LuaState (_print, _error),
+// ListenerBridge (the widget callbacks), FindDiffAdapter (Find_Diff_On_Hit).
+const char* const kCallbacks[] = {
+    "exitGame",       "_print",        "_error",           "OnAction",
+    "OnKeyAction",    "OnMousePress",  "OnMouseRelease",   "OnMouseMove",
+    "OnMouseDragged", "OnFocusAction", "Find_Diff_On_Hit", nullptr,
+};
+
 }  // namespace
+
+const char* const* ScriptModules::callbacks() {
+    return kCallbacks;
+}
 
 void ScriptModules::open(lua_State* L, Step step) {
     for (const Module& module : kModules) {

@@ -19,4 +19,8 @@ class ScriptModules {
 
     // Registers every row of the step on L, in table order.
     static void open(lua_State* L, Step step);
+    // The globals the engine itself calls when the game defines them (exitGame, the error
+    // hooks, the widget listeners' callbacks, Find_Diff_On_Hit), ended by null. Timers and
+    // slider callbacks are further globals that scripts name in strings.
+    static const char* const* callbacks();
 };

@@ -21,6 +21,10 @@ const char* CommandLine::usage() {
            "  --check            load every script of APP_DIR without running it; report each\n"
            "                     error as FILE:LINE; exit status 0 when all load, else 1\n"
            "                     (with --dev, plain-source scripts as author mode loads them)\n"
+           "  --lint             with --check: also run luacheck (Debian's lua-check) over the\n"
+           "                     scripts, the engine's names known: undefined and unused\n"
+           "                     globals, unused variables, shadowing, as FILE:LINE: (CODE);\n"
+           "                     exit status 1 when it finds anything\n"
            "  --dev              author mode: scripts in sc/ may be plain source (.lua, or\n"
            "                     a .sc that is not scrambled)\n"
            "  --watch            with --dev: restart the game in the same window when a file\n"
@@ -79,6 +83,8 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
             options.headless = true;
         } else if (std::strcmp(arg, "--check") == 0) {
             options.check = true;
+        } else if (std::strcmp(arg, "--lint") == 0) {
+            options.lint = true;
         } else if (std::strcmp(arg, "--strict") == 0) {
             options.strict = true;
         } else if (std::strcmp(arg, "--dev") == 0) {
@@ -107,6 +113,10 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& options, std::string&
     }
     if (options.watch && !options.dev) {
         error = "--watch needs --dev";
+        return false;
+    }
+    if (options.lint && !options.check) {
+        error = "--lint needs --check";
         return false;
     }
     return true;

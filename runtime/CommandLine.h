@@ -14,6 +14,7 @@ struct RunOptions {
     std::string newGameDir;  // --new: write a game to start from there, run nothing
     bool headless = false;
     bool check = false;         // load every script of APP_DIR without running the game
+    bool lint = false;          // with check: run luacheck over the scripts as well
     bool dev = false;           // author mode: plain-source scripts load too
     bool watch = false;         // with dev: restart the game when a file of APP_DIR changes
     bool strict = false;        // end with status 1 at the first script error on standard error

@@ -71,33 +71,17 @@ std::string withFileName(const std::string& message, const std::string& relative
     return relative + ": " + message;
 }
 
-// How a file is stored: a script of sc/ scrambled (or, in author mode, as plain source too), a
-// module as plain source.
-enum class Storage { kScrambled, kScrambledOrPlain, kPlain };
-
 // Loads one file; empty when it loads, else the error line.
-std::string checkFile(lua_State* L, const std::string& appDir, const std::string& relative,
-                      Storage storage) {
-    const std::string path = appDir + "/" + relative;
-    const unsigned char key = ScriptScramble::defaultKey();
-    const bool scrambled = storage != Storage::kPlain;
+std::string checkFile(lua_State* L, const std::string& appDir, const ScriptCheck::File& file,
+                      bool plainSource) {
+    const std::string& relative = file.relative;
     std::string text;
-    int error = 0;
-    const char* failed = ScriptFileReader::read(path.c_str(), scrambled ? '9' : '\033',
-                                                scrambled ? &key : nullptr, text, &error);
-    if (failed != nullptr) {
-        return relative + ": cannot " + failed + " the file (" + std::strerror(error) + ")";
-    }
-    const bool plainText = scrambled && ScriptFileReader::storedAsPlainText(text, key);
-    if (plainText && storage == Storage::kScrambledOrPlain) {
-        ScriptScramble::file(text, key);  // the file as it is
+    std::string why;
+    if (!ScriptCheck::read(appDir, file, plainSource, text, why)) {
+        return why;
     }
     const std::string chunkname = "@" + relative;
     const int status = ScriptDialect::load(L, text.data(), text.size(), chunkname.c_str());
-    if (status == LUA_ERRSYNTAX && plainText && storage == Storage::kScrambled) {
-        lua_settop(L, 0);
-        return relative + " is not scrambled: run qmd-pack scramble (or check with --dev)";
-    }
     std::string result;
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
@@ -115,34 +99,61 @@ std::string checkFile(lua_State* L, const std::string& appDir, const std::string
 
 }  // namespace
 
-ScriptCheck::Result ScriptCheck::run(const std::string& appDir, bool plainSource) {
-    Result result;
+bool ScriptCheck::read(const std::string& appDir, const File& file, bool plainSource,
+                       std::string& text, std::string& error) {
+    const std::string path = appDir + "/" + file.relative;
+    const unsigned char key = ScriptScramble::defaultKey();
+    int code = 0;
+    const char* failed = ScriptFileReader::read(path.c_str(), file.scrambled ? '9' : '\033',
+                                                file.scrambled ? &key : nullptr, text, &code);
+    if (failed != nullptr) {
+        error = file.relative + ": cannot " + failed + " the file (" + std::strerror(code) + ")";
+        return false;
+    }
+    if (file.scrambled && ScriptFileReader::storedAsPlainText(text, key)) {
+        if (!plainSource) {
+            error =
+                file.relative + " is not scrambled: run qmd-pack scramble (or check with --dev)";
+            return false;
+        }
+        ScriptScramble::file(text, key);  // the file as it is
+    }
+    return true;
+}
+
+std::vector<ScriptCheck::File> ScriptCheck::files(const std::string& appDir) {
     std::vector<std::string> scripts;
     listFiles(appDir, "sc", {".sc", ".lua"}, scripts);
     std::vector<std::string> modules;
     listFiles(appDir, "modules", {".lua"}, modules);
+    std::vector<File> all;
+    for (const std::string& file : scripts) {
+        all.push_back(File{file, true});
+    }
+    for (const std::string& file : modules) {
+        all.push_back(File{file, false});
+    }
+    return all;
+}
+
+ScriptCheck::Result ScriptCheck::run(const std::string& appDir, bool plainSource) {
+    Result result;
+    const std::vector<File> all = files(appDir);
     lua_State* L = luaL_newstate();
     if (L == nullptr) {
         result.errors.push_back("cannot create the script interpreter");
         return result;
     }
-    const auto present = [&scripts](const char* name) {
-        return std::find(scripts.begin(), scripts.end(), name) != scripts.end();
+    const auto present = [&all](const char* name) {
+        return std::any_of(all.begin(), all.end(),
+                           [name](const File& file) { return file.relative == name; });
     };
     if (!present("sc/game.sc") && !(plainSource && present("sc/game.lua"))) {
         result.errors.push_back("sc/game.sc: missing (the game script)");
     }
-    for (const std::string& file : scripts) {
+    for (const File& file : all) {
         ++result.checked;
-        std::string error = checkFile(
-            L, appDir, file, plainSource ? Storage::kScrambledOrPlain : Storage::kScrambled);
-        if (!error.empty()) {
-            result.errors.push_back(error);
-        }
-    }
-    for (const std::string& file : modules) {
-        ++result.checked;
-        std::string error = checkFile(L, appDir, file, Storage::kPlain);
+        std::string error = checkFile(L, appDir, file, plainSource);
         if (!error.empty()) {
             result.errors.push_back(error);
         }

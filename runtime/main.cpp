@@ -21,6 +21,7 @@
 #include "runtime/InputReplay.h"
 #include "runtime/NewGame.h"
 #include "runtime/ScriptCheck.h"
+#include "runtime/ScriptLint.h"
 #include "api/MediaFunctions.h"
 #include "lua/host/LuaState.h"
 #include "lua/host/ScriptInterrupt.h"
@@ -154,7 +155,13 @@ int main(int argc, char** argv) {
         // Only the scripts are looked at: no SDL, no display, no game run.
         const std::string dir =
             options.appDir.empty() ? Platform::programDirectory() : options.appDir;
-        return ScriptCheck::report(ScriptCheck::run(dir, options.dev), stdout, stderr);
+        const int status = ScriptCheck::report(ScriptCheck::run(dir, options.dev), stdout, stderr);
+        if (!options.lint) {
+            return status;
+        }
+        const int lintStatus =
+            ScriptLint::report(ScriptLint::run(dir, options.dev), stdout, stderr);
+        return status != 0 ? status : lintStatus;
     }
     InputReplay replay;
     if (!options.inputFile.empty() && !replay.load(options.inputFile, error)) {

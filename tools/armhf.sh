@@ -44,6 +44,7 @@ HOST_PACKAGES="g++-arm-linux-gnueabihf qemu-user"
 # The armhf libraries the project builds against; their dependencies come along.
 ARMHF_PACKAGES="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
   libsdl-gfx1.2-dev libguichan-dev liblua5.1-0-dev libtinyxml-dev lua-bitop-dev lua-bitop
+  libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev"
 
 echo "-- packages"

@@ -1,5 +1,6 @@
 // qmd-pack: prepares files for the runtime (scrambled scripts, translated and precompiled
-// scripts, scrambled data files).
+// scripts, scrambled data files) and makes a game's assets from what artists deliver (sprite
+// sheets from frame pictures, difference files from picture pairs).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "DiffCommand.h"
+#include "SheetCommand.h"
 #include "lua/dialect/ScriptDialect.h"
 #include "formats/DataFileReader.h"
 #include "formats/SaveCodec.h"
@@ -18,6 +21,8 @@ namespace {
 
 const char* kUsage =
     "usage: qmd-pack [--key 0xNN] COMMAND IN OUT\n"
+    "       qmd-pack sheet [OPTIONS] DIR OUT_BASENAME\n"
+    "       qmd-pack diff [OPTIONS] A.png B.png OUT.xml\n"
     "IN is a regular file of at most 16 MiB.\n"
     "commands:\n"
     "  scramble      scramble a script file (applying it twice gives the input back)\n"
@@ -25,6 +30,8 @@ const char* kUsage =
     "  compile       compile a script into a scrambled precompiled chunk (device format)\n"
     "  save-encode   write a text as a scrambled \"QMD#\" data file\n"
     "  save-decode   read a \"QMD#\" data file (or plain text) back as text\n"
+    "  sheet         pack frame pictures into a sprite sheet (qmd-pack sheet --help)\n"
+    "  diff          write the difference file of a picture pair (qmd-pack diff --help)\n"
     "options:\n"
     "  --key 0xNN    scramble key byte (default: the build's key)\n";
 
@@ -83,6 +90,16 @@ bool scramble(std::string& data, unsigned char key, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "sheet") == 0 || std::strcmp(argv[1], "diff") == 0)) {
+        const bool sheet = std::strcmp(argv[1], "sheet") == 0;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--help") == 0) {
+                std::fputs(sheet ? SheetCommand::usage() : DiffCommand::usage(), stdout);
+                return 0;
+            }
+        }
+        return sheet ? SheetCommand::run(argc - 2, argv + 2) : DiffCommand::run(argc - 2, argv + 2);
+    }
     unsigned char key = ScriptScramble::defaultKey();
     int arg = 1;
     while (arg < argc && argv[arg][0] == '-') {

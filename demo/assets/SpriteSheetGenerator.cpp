@@ -1,7 +1,9 @@
 #include "SpriteSheetGenerator.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -373,6 +375,43 @@ std::string number(double v) {
     return out.str();
 }
 
+// Writes each cell of an animation strip as the frame picture an artist would deliver,
+// art/frames/<sprite>/<action>_<n>.png (n from 1), with <action>.txt giving the frame rate:
+// the input of "qmd-pack sheet". The game itself does not read them.
+bool saveFrames(const Strip& strip, const std::string& appDir, const std::string& sprite,
+                const std::string& action, double fps, std::string& error) {
+    const std::string dir = appDir + "/art/frames/" + sprite;
+    for (const std::string& d : {appDir + "/art", appDir + "/art/frames", dir}) {
+        if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = "cannot make " + d;
+            return false;
+        }
+    }
+    const int cells = strip.surface->w / strip.cellW;
+    for (int i = 0; i < cells; ++i) {
+        SDL_Surface* cell = SDL_CreateRGBSurface(SDL_SWSURFACE, strip.cellW, strip.cellH, 32,
+                                                 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+        SDL_SetAlpha(strip.surface, 0, 255);
+        SDL_Rect from{static_cast<Sint16>(i * strip.cellW), 0, static_cast<Uint16>(strip.cellW),
+                      static_cast<Uint16>(strip.cellH)};
+        SDL_BlitSurface(strip.surface, &from, cell, nullptr);
+        const std::string file = dir + "/" + action + "_" + std::to_string(i + 1) + ".png";
+        const bool ok = PngWriter::save(cell, file);
+        SDL_FreeSurface(cell);
+        if (!ok) {
+            error = "cannot write " + file;
+            return false;
+        }
+    }
+    std::ofstream settings(dir + "/" + action + ".txt", std::ios::binary | std::ios::trunc);
+    settings << "fps " << number(fps) << "\n";
+    if (!settings) {
+        error = "cannot write " + dir + "/" + action + ".txt";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SpriteSheetGenerator::iconNames() {
@@ -641,7 +680,8 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         const int frames = 8;
         Strip sparkle =
             paintStrip(48, 48, frames, [&](Canvas& c, int i) { sparkleFrame(c, i, frames); });
-        if (!savePicture(sparkle, appDir, "img/ui/sparkle.png", error)) {
+        if (!saveFrames(sparkle, appDir, "sparkle", "found", 16, error) ||
+            !savePicture(sparkle, appDir, "img/ui/sparkle.png", error)) {
             return false;
         }
         game.sprites.push_back(
@@ -649,7 +689,8 @@ bool SpriteSheetGenerator::writeAll(const std::string& appDir, std::vector<Sheet
         const int missFrames = 6;
         Strip miss =
             paintStrip(32, 32, missFrames, [&](Canvas& c, int i) { missFrame(c, i, missFrames); });
-        if (!savePicture(miss, appDir, "img/ui/miss.png", error)) {
+        if (!saveFrames(miss, appDir, "miss", "miss", 12, error) ||
+            !savePicture(miss, appDir, "img/ui/miss.png", error)) {
             return false;
         }
         game.sprites.push_back(

@@ -46,7 +46,7 @@ function OnAction(id)
     if handler then handler(id) end
 end
 
-function OnMousePress(id, button, x, y)
+function OnMousePress(id, _button, x, y)
     local handler = UI.pressHandlers[id]
     if handler then handler(x, y) end
 end
