@@ -147,6 +147,11 @@ local function begin(t)
         local old = mine[name]
         if old and old ~= t then
             old.to[name] = nil
+            if name == "x" then
+                old.x0 = nil
+            elseif name == "y" then
+                old.y0 = nil
+            end
             old.left = old.left - 1
             if old.left == 0 then
                 old.done = true
@@ -171,6 +176,13 @@ local function begin(t)
         end
     end
     t.from = from
+    if t.moveOnly then
+        t.setPosition = o.setPosition
+        t.x0 = from.x
+        t.dx = from.x and t.to.x - from.x
+        t.y0 = from.y
+        t.dy = from.y and t.to.y - from.y
+    end
 end
 
 -- Gives the object the values at progress e (0 to 1 after easing); exact end values when last.
@@ -229,11 +241,13 @@ local function release(t)
     end
 end
 
--- The engine timer's function: advances every transition that was running or waiting when
--- the frame began; the ones started meanwhile (by an onComplete) wait for the next frame.
+-- The engine timer's function: advances every transition in the list, in order (nothing is
+-- added meanwhile: the onComplete functions run after the walk, and transitions they start
+-- wait for the next frame). A transition that moves only x and y takes the short way.
 function __stdlib_transition()
     local now = GetTickCount()
     local n = #active
+    local kept = 0
     local finished
     for i = 1, n do
         local t = active[i]
@@ -251,22 +265,34 @@ function __stdlib_transition()
                         finished = finished or {}
                         finished[#finished + 1] = t
                     end
+                elseif t.moveOnly then
+                    -- Rounded as round() does, without its calls: v - v % 1 is floor(v).
+                    local e, o = t.easing(p), t.object
+                    local x, y = t.x0, t.y0
+                    if x then
+                        x = x + t.dx * e + 0.5
+                        x = x - x % 1
+                    else
+                        x = o:getX()
+                    end
+                    if y then
+                        y = y + t.dy * e + 0.5
+                        y = y - y % 1
+                    else
+                        y = o:getY()
+                    end
+                    t.setPosition(o, x, y)
                 else
                     apply(t, t.easing(p), false)
                 end
             end
         end
-    end
-    -- Ended ones leave the list; those added during this walk stay, in order.
-    local kept = 0
-    for i = 1, #active do
-        local t = active[i]
         if not t.done then
             kept = kept + 1
             active[kept] = t
         end
     end
-    for i = #active, kept + 1, -1 do
+    for i = n, kept + 1, -1 do
         active[i] = nil
     end
     if finished then
@@ -330,6 +356,7 @@ function transition.to(object, params)
     local t = {object = object, to = to, names = names, left = #names, time = time,
         start = GetTickCount() + (delay > 0 and delay or 0), easing = easing,
         onComplete = params.onComplete}
+    t.moveOnly = #names > 0 and not (to.width or to.height or to.alpha or to.zoom or to.angle)
     if #names == 0 then
         t.left = -1  -- nothing to change: it still ends after its time
     end
