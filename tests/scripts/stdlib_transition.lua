@@ -1,4 +1,4 @@
--- cases: easings_ends linear_steps exact_end on_complete_after_end several_properties takes_over cancel_stays delay sprite_values unknown_easing missing_method
+-- cases: easings_ends linear_steps exact_end on_complete_after_end several_properties takes_over partial_takeover cancel_stays delay sprite_values unknown_easing missing_method
 -- args: --frames 40
 -- The engine library's transition module on the virtual clock (40 ms frames from 1000):
 -- eased in-between values, exact end values, onComplete, several transitions on one object,
@@ -52,6 +52,12 @@ transition.to(c, {x = 80, time = 160, onComplete = function() cDone[#cDone + 1] 
 transition.to(c, {y = 80, time = 400, onComplete = function() cDone[#cDone + 1] = "y" end})
 transition.to(c, {y = 10, time = 80, delay = 120, onComplete = function() cDone[#cDone + 1] = "y2" end})
 
+-- A transition of x and y that loses y half-way goes on with x alone.
+local e = box(0, 0)
+local eDone = {}
+transition.to(e, {x = 100, y = 100, time = 200, onComplete = function() eDone[#eDone + 1] = "xy" end})
+transition.to(e, {y = 0, time = 40, delay = 80})
+
 -- Cancelled half-way: stays there; its onComplete never runs.
 local d = box(0, 0)
 local dh = transition.to(d, {x = 200, time = 400, onComplete = function() print("not ok cancelled ran") end})
@@ -91,6 +97,7 @@ function report()
     check("on_complete_after_end", #ended == 1, #ended)
     expect("several_properties", c:getX() .. "," .. c:getY(), "80,10")
     expect("takes_over", table.concat(cDone, " "), "x y2")
+    expect("partial_takeover", e:getX() .. "," .. e:getY() .. " " .. table.concat(eDone), "100,0 xy")
     expect("cancel_stays", d:getX(), 100)
     expect("delay", delayStart, 1240)
     expect("sprite_values", table.concat(calls, " "), "a128 z30x20 r45 a0 z40x30 r0")
