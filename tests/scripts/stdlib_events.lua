@@ -1,4 +1,4 @@
--- cases: action_attached game_before game_after mouse_kinds own_widget listener_once unknown_kind generated_id
+-- cases: action_attached game_before game_after mouse_kinds own_widget listener_once unknown_kind generated_id key_kind focus_kind
 -- args: --frames 12 --input input.txt
 -- The engine library's events module: functions attached to one widget run from the global
 -- callbacks, with no OnAction of the game's own needed; a game's own callbacks, defined before
@@ -45,6 +45,22 @@ own:setDimension(100, 10, 60, 20)
 own:setActionEventId("own")
 own:addActionListener(GetActionListener())
 top:add(own)
+
+-- Keys sent to a widget, and its focus coming and going.
+local keys, focus = {}, {}
+field = TextField()
+field:setDimension(10, 250, 100, 20)
+top:add(field)
+events.on(field, "key", function(w, pressed, key) keys[#keys + 1] = pressed .. ":" .. key end)
+field:sendKeyEvent(65)
+expect("key_kind", table.concat(keys, " "), "1:65 0:65")
+other = TextField()
+other:setDimension(120, 250, 100, 20)
+top:add(other)
+events.on(field, "focus", function(w, gained) focus[#focus + 1] = tostring(gained) end)
+field:requestFocus()
+other:requestFocus()
+expect("focus_kind", table.concat(focus, " "), "true false")
 
 local ok, err = pcall(events.on, button, "wiggle", print)
 check("unknown_kind", not ok and err:find("unknown kind 'wiggle'", 1, true), err)
