@@ -121,6 +121,10 @@ local function parseSignature(span, where)
     return sig
 end
 
+-- Pages the index links that describe the engine's library of Lua modules (loaded with
+-- require, not registered by the engine): their names are no globals, so they are not read.
+local kModulePages = {["script-api/stdlib.md"] = true}
+
 -- Reads the pages into a list of declarations in page order.
 local function readReference(docs)
     local index = docs .. "/script-api.md"
@@ -130,7 +134,7 @@ local function readReference(docs)
         for _, p in ipairs(pages) do
             seen = seen or p == docs .. "/" .. link
         end
-        if not seen then
+        if not seen and not kModulePages[link] then
             pages[#pages + 1] = docs .. "/" .. link
         end
     end

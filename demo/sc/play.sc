@@ -122,8 +122,7 @@ local function addPicture(box, y, id)
     pic:setSize(PIC_W, PIC_H)
     box:add(pic, 0, y + SHIFT)
     pic:setActionEventId(id)
-    pic:addMouseListener(GetMouseListener())
-    UI.pressHandlers[id] = function(x, py) Play.lastPress = {x = x, y = py, pic = y} end
+    UI.events.on(pic, "press", function(_, x, py) Play.lastPress = {x = x, y = py, pic = y} end)
     return pic
 end
 

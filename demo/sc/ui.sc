@@ -1,5 +1,5 @@
--- Screen helpers shared by every screen: paths, fonts, sheets, sounds, the callbacks the engine
--- calls, and small builders for labels, buttons and gliding windows.
+-- Screen helpers shared by every screen: paths, fonts, sheets, sounds, and small builders for
+-- labels, buttons (their taps through the engine's events module) and gliding windows.
 
 UI = {}
 
@@ -12,8 +12,8 @@ function UI.keep(widget)
     return widget
 end
 
-UI.handlers = {}        -- action event id -> function(id)
-UI.pressHandlers = {}   -- action event id -> function(x, y) for mouse presses
+-- Taps and presses reach the functions attached to each widget (the engine's events module).
+UI.events = require "events"
 
 function UI.path(name)
     return QMD_GetPathWithFileName(name)
@@ -38,24 +38,6 @@ local function readText(fullPath)
     f:close()
     return text
 end
-
--- The engine's callbacks. Every widget that listens reports here; ids without a handler are
--- ignored.
-function OnAction(id)
-    local handler = UI.handlers[id]
-    if handler then handler(id) end
-end
-
-function OnMousePress(id, _button, x, y)
-    local handler = UI.pressHandlers[id]
-    if handler then handler(x, y) end
-end
-
-function OnMouseRelease() end
-function OnMouseMove() end
-function OnMouseDragged() end
-function OnKeyAction() end
-function OnFocusAction() end
 
 -- Sprite sheets, fonts and sounds ------------------------------------------------------------
 
@@ -149,8 +131,7 @@ end
 
 function UI.listen(widget, id, handler)
     widget:setActionEventId(id)
-    widget:addActionListener(GetActionListener())
-    UI.handlers[id] = handler
+    UI.events.on(widget, "action", function() handler(id) end)
 end
 
 -- A 20 x 20 tappable icon from the icon strip, showing the strip's action of that name.

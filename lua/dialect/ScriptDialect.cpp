@@ -134,18 +134,12 @@ int doFile(lua_State* L) {
 // and loads it through the dialect.
 int luaSearcher(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
-    name = luaL_gsub(L, name, ".", LUA_DIRSEP);
     lua_getfield(L, lua_upvalueindex(1), "path");
     const char* path = lua_tostring(L, -1);
     if (path == nullptr) {
         return luaL_error(L, LUA_QL("package.path") " must be a string");
     }
-    const char* filename = ModulePath::find(L, path, name);
-    if (filename != nullptr && ScriptDialect::loadPlainFile(L, filename) != 0) {
-        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s",
-                          lua_tostring(L, 1), filename, lua_tostring(L, -1));
-    }
-    return 1;  // the loaded chunk, or the files tried
+    return ScriptDialect::searchModule(L, name, path);
 }
 
 // LOG(...): like print; wide strings go through towstring and are written as UTF-8.
@@ -246,6 +240,16 @@ int ScriptDialect::loadPlainFile(lua_State* L, const char* filename) {
     }
     lua_remove(L, nameIndex);
     return status;
+}
+
+int ScriptDialect::searchModule(lua_State* L, const char* name, const char* path) {
+    const char* module = luaL_gsub(L, name, ".", LUA_DIRSEP);
+    const char* filename = ModulePath::find(L, path, module);
+    if (filename != nullptr && loadPlainFile(L, filename) != 0) {
+        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s", name,
+                          filename, lua_tostring(L, -1));
+    }
+    return 1;  // the loaded chunk, or the files tried
 }
 
 int ScriptDialect::openWideStrings(lua_State* L) {

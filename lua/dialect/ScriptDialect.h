@@ -21,6 +21,11 @@ class ScriptDialect {
     // the same handling of a first line starting with '#' and of precompiled files.
     // filename null reads standard input. Never raises except on memory errors.
     static int loadPlainFile(lua_State* L, const char* filename);
+    // The body of a searcher of package.loaders for Lua modules: finds the module name (dots
+    // turned into directory separators) along path ("a/?.lua;b/?.lua") and loads the file
+    // through the dialect. Pushes the loaded chunk, or the files tried ("\n\tno file 'NAME'"
+    // each), and returns 1; raises when the file found does not load.
+    static int searchModule(lua_State* L, const char* name, const char* path);
     // Opens the "wstring" library (its place is after "debug" in the library order).
     static int openWideStrings(lua_State* L);
     // Installs the interpreter-layer globals and the dialect-aware loaders.

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "platform/AppPaths.h"
 #include "platform/EngineClock.h"
+#include "platform/Platform.h"
 #include "lua/dialect/ModulePath.h"
 #include "lua/dialect/ScriptDialect.h"
 #include "lua/dialect/ScriptFileReader.h"
@@ -217,7 +218,15 @@ int nativeSearcher(lua_State* L) {
     return 1;  // the files tried
 }
 
+// The last searcher of package.loaders: the engine's library of Lua modules, along the path
+// in upvalue 1 (see LuaState::libraryPath), loaded as package.path's modules are.
+int librarySearcher(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    return ScriptDialect::searchModule(L, name, lua_tostring(L, lua_upvalueindex(1)));
+}
+
 int setUpState(lua_State* L) {
+    const char* libraryPath = static_cast<const char*>(lua_touserdata(L, 1));
     lua_pushcfunction(L, openLibraries);
     lua_call(L, 0, 0);
 
@@ -234,6 +243,9 @@ int setUpState(lua_State* L) {
         lua_pushcclosure(L, nativeSearcher, 1);
         lua_rawseti(L, -2, slot);
     }
+    lua_pushstring(L, libraryPath);
+    lua_pushcclosure(L, librarySearcher, 1);
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
     lua_pop(L, 2);
 
     ScriptDialect::openExtensions(L);
@@ -249,13 +261,25 @@ LuaState* LuaState::create() {
         return nullptr;
     }
     lua_atpanic(L, fatalError);
-    if (lua_cpcall(L, setUpState, nullptr) != 0) {
+    std::string libraryPath;
+    try {
+        libraryPath = LuaState::libraryPath(Platform::programDirectory());
+    } catch (const std::bad_alloc&) {
+        lua_close(L);
+        return nullptr;
+    }
+    if (lua_cpcall(L, setUpState, const_cast<char*>(libraryPath.c_str())) != 0) {
         std::fprintf(stderr, "quelmarind: %s\n", lua_tostring(L, -1));
         lua_close(L);
         return nullptr;
     }
     ScriptInterrupt::watch(L);
     return new LuaState(L, true);
+}
+
+std::string LuaState::libraryPath(const std::string& programDir) {
+    const std::string dir = programDir.empty() ? std::string(".") : programDir;
+    return dir + "/stdlib/?.lua;" + dir + "/../share/quelmarind/stdlib/?.lua";
 }
 
 LuaState::~LuaState() {

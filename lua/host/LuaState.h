@@ -17,6 +17,13 @@ class LuaState {
     static constexpr const char* kNoNativeModules =
         "dynamic libraries not enabled; check your Lua installation";
 
+    // The search path of the engine's library of Lua modules ("timer", "transition", ...),
+    // which require tries after package.path and package.cpath (the last searcher of
+    // package.loaders, so a game's own module of the same name wins): the folder "stdlib"
+    // beside the program, then "../share/quelmarind/stdlib" from it (an installed program in
+    // PREFIX/bin or PREFIX/games). An unknown program directory counts as ".".
+    static std::string libraryPath(const std::string& programDir);
+
     // A new owned state; null when the interpreter cannot be created.
     static LuaState* create();
     ~LuaState();

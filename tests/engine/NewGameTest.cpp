@@ -3,6 +3,7 @@
 // score saved in conf/ at the round's end.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -15,14 +16,9 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The colour 0xRRGGBB as the game's 16-bit screen shows it.
+// The colour 0xRRGGBB as a screenshot of the game's 16-bit (5-6-5) screen holds it.
 Uint32 onScreen(Uint32 rgb) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
-    Uint8 r, g, b;
-    SDL_GetRGB(SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF), s->format, &r, &g,
-               &b);
-    SDL_FreeSurface(s);
-    return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+    return rgb & 0xF8FCF8;
 }
 
 class NewGame : public ::testing::Test {
@@ -49,8 +45,8 @@ TEST_F(NewGame, WritesAGameThatPlaysUnderDev) {
     for (const char* file : {"sc/game.sc", "xml/sprites.xml", "img/star.png", "img/button.png"}) {
         EXPECT_FALSE(mApp.readFile(std::string("mygame/") + file).empty()) << file;
     }
-    TestApp::Result check = quelmarind("--check --dev '" + mGame + "'");
-    EXPECT_EQ(check.status, 0) << check.err;
+    TestApp::Result check = quelmarind("--check --lint --dev '" + mGame + "'");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 
     // The title screen: its background and the button drawn from the generated sheet.
     TestApp::Result title = play("--frames 20 --screenshot '" + mApp.path("title.bmp") + "'");
@@ -84,6 +80,7 @@ TEST_F(NewGame, WritesAGameThatPlaysUnderDev) {
 }
 
 TEST_F(NewGame, LeavesADirectoryWithFilesAlone) {
+    ASSERT_EQ(mkdir(mGame.c_str(), 0755), 0);
     mApp.writeFile("mygame/notes.txt", "mine");
     TestApp::Result made = quelmarind("--new '" + mGame + "'");
     EXPECT_EQ(made.status, 1);

@@ -120,6 +120,9 @@ TEST(DialectLoaders, KeepTheStockBehaviourAndMessages) {
         "return loadstring('\\27Lua')",
     };
     DialectLua lua;
+    // The engine's library of modules, searched after the stock searchers, is not the
+    // dialect's: the comparison leaves it out.
+    ASSERT_EQ(lua.run("table.remove(package.loaders)"), "");
     for (const std::string& call : calls) {
         std::string stock = runStock(call);
         std::string ours = lua.run(call);

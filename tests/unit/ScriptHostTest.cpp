@@ -11,6 +11,7 @@ extern "C" {
 
 #include "TestApp.h"
 #include "lua/host/LuaState.h"
+#include "platform/Platform.h"
 #include "formats/ScriptScramble.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(ScriptHost, NativeModulesAreRefused) {
         << message;
 }
 
-TEST_F(ScriptHost, MissingModulesListTheFilesTriedAsTheStockInterpreterDoes) {
+TEST_F(ScriptHost, MissingModulesListTheFilesTriedAsTheStockInterpreterDoesThenTheLibrary) {
     const std::string code =
         "package.path = 'p/?.lua;;q/?/init.lua' package.cpath = 'c/?.so;;"
         "d/?.so' return select(2, pcall(require, 'a.b'))";
@@ -136,7 +137,16 @@ TEST_F(ScriptHost, MissingModulesListTheFilesTriedAsTheStockInterpreterDoes) {
     const std::string want = lua_tostring(stock, -1);
     lua_close(stock);
     ASSERT_EQ(luaL_dostring(L, code.c_str()), 0);
-    EXPECT_EQ(lua_tostring(L, -1), want);
+    // The engine's library of modules is searched last, beside this program.
+    const std::string dir = Platform::programDirectory();
+    EXPECT_EQ(lua_tostring(L, -1), want + "\n\tno file '" + dir + "/stdlib/a/b.lua'\n\tno file '" +
+                                       dir + "/../share/quelmarind/stdlib/a/b.lua'");
+}
+
+TEST(LibraryPath, BesideTheProgramThenTheInstalledShareFolder) {
+    EXPECT_EQ(LuaState::libraryPath("/usr/games"),
+              "/usr/games/stdlib/?.lua;/usr/games/../share/quelmarind/stdlib/?.lua");
+    EXPECT_EQ(LuaState::libraryPath(""), "./stdlib/?.lua;./../share/quelmarind/stdlib/?.lua");
 }
 
 using ScriptHostDeathTest = ScriptHost;

@@ -1,0 +1,1 @@
+return {mine = "the game's own scene module"}
