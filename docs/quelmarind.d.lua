@@ -1072,11 +1072,13 @@ function Window:new(manager, name) end
 function Window:add(widget, x, y) end
 
 --- A widget showing a sprite; the two-argument form also reacts to taps (its action event on
---- release).
+--- release). It draws nothing until `ShowAction` plays one of the sprite's actions; its size (0 x 0
+--- until `setSize`) is the area that reacts to taps, not the size the sprite is drawn at.
 ---
 --- ```lua
 --- local coin = SpriteIcon(sprites, "coin")
 --- coin:setSize(sprites:getSpriteSize("coin"))
+--- coin:ShowAction("spin")
 --- coin:setActionEventId("coin")
 --- coin:addActionListener(GetActionListener())
 --- ```
@@ -1168,10 +1170,13 @@ function ButtonBase:showIconAction(name) end
 function ButtonBase:setIconPosition(x, y) end
 
 --- A push button drawn with a sprite, a caption and an optional icon; a tap (press and release
---- on it, while its parent is not moving) or Enter or Space sends its action event.
+--- on it, while its parent is not moving) or Enter or Space sends its action event. Its sprite
+--- shows nothing until `ShowAction("unpress")`, or until the stylus first passes over it or it
+--- takes the focus; from then on it plays "press", "unpress" and "focus" itself.
 ---
 --- ```lua
 --- local play = SpriteButton(sprites, "button")
+--- play:ShowAction("unpress")
 --- play:setCaption("Play")
 --- play:setImageFont(font)
 --- play:setCaptionColor(255, 255, 255, 255, 255, 0, 200, 200, 200)
