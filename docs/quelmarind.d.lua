@@ -642,7 +642,9 @@ function xml.encode(text) end
 function xml.registerCode(decoded, encoded) end
 
 --- Loads sprite sheets and keeps their pictures and sprite definitions. Widgets take their
---- sprites from it by name; keep the manager alive while widgets show its sprites.
+--- sprites from it by name. Widgets do not keep their manager alive: a manager held only by
+--- widgets (a `local` of a script that has ended) is collected, and their sprites vanish. Keep it
+--- in a global or a table that lives as long as the widgets.
 ---
 --- ```lua
 --- local sprites = SpriteManager()
@@ -659,8 +661,8 @@ SpriteManager = {}
 ---@return SpriteManager
 function SpriteManager:new() end
 
---- Loads a sheet file and adds its sprites (a name loaded before is replaced); true when the
---- sheet was read. `loadImages` counts only when exactly two arguments are given: false defers
+--- Loads a sheet file and adds its sprites; a name this manager has loaded before keeps its
+--- first definition (and picture). True when the sheet was read. `loadImages` counts only when exactly two arguments are given: false defers
 --- loading the pictures to a later `ReloadImageMemory` or `changeLang`. `path` must be a string.
 --- A sheet may be loaded before the video mode is set: its pictures keep their pixels as loaded
 --- and are converted to the screen's format (key colour included) when first drawn after it.
@@ -695,6 +697,15 @@ function SpriteManager:FreeImage(name) end
 --- The methods of every widget that shows a sprite: `SpriteContain`, `Window`, `SpriteIcon`,
 --- `SpriteButton`, `RadioButton`, `SpriteProcess` and `FindDiffContainer`. Methods that change the
 --- sprite do nothing while the widget has none.
+---
+--- A widget given a sprite (`SpriteIcon(sprites, "coin")`, `SetSprite`) **draws nothing until
+--- `ShowAction`** plays one of its actions: call `ShowAction` for every sprite you show. Only a
+--- `RadioButton` (which plays "unchecked" when it is made) and a `SpriteSlider` (its bar "pic",
+--- its thumb "unpress") start by themselves; a `SpriteButton` shows nothing until `ShowAction`
+--- (usually "unpress") or until the stylus first passes over it or it takes the focus. The
+--- frame is drawn at its own size with its top-left corner at the widget's (plus the frame's
+--- offsets); the widget's size does not cut or scale it, but it is the area that reacts to taps,
+--- so give a `SpriteIcon` a size (`icon:setSize(sprites:getSpriteSize("coin"))`).
 ---
 --- ```lua
 --- local icon = SpriteIcon(sprites, "coin")
@@ -960,6 +971,10 @@ function Widget:moveStop() end
 ---@class WidgetContainer
 local WidgetContainer = {}
 
+--- A container does not keep its children alive: a widget held only by a container (a `local` of
+--- a script or function that has ended) is collected at a moment the collector chooses and
+--- disappears from the screen. Keep every widget a screen shows in a global or a table.
+---
 --- Appends the widget to the children (drawn last, on top); with x and y it is first placed there
 --- (which stops its motion). Only with one or three arguments and a bound widget; otherwise
 --- nothing. With three arguments x and y must be numbers.
@@ -1038,6 +1053,13 @@ Window = {}
 
 --- With exactly two arguments, the sprite is set, the window takes the sprite's size and draws no
 --- frame.
+---
+--- A window's children do not start at its top-left corner: they are placed in its children area,
+--- which begins 2 pixels from the left and 16 pixels from the top (below the title bar) and is 4
+--- pixels narrower and 18 pixels lower than the window; `add(widget, 0, 0)` puts a child at (2,
+--- 16) of the window, and children are cut to that area. The top 16 pixels are the title bar: a
+--- press there and a drag move the window (a press on the window itself, not on a child, brings
+--- it in front of its siblings). Draw the sprite with this in mind.
 ---@param manager? SpriteManager
 ---@param name? string
 ---@return Window
@@ -1050,11 +1072,13 @@ function Window:new(manager, name) end
 function Window:add(widget, x, y) end
 
 --- A widget showing a sprite; the two-argument form also reacts to taps (its action event on
---- release).
+--- release). It draws nothing until `ShowAction` plays one of the sprite's actions; its size (0 x 0
+--- until `setSize`) is the area that reacts to taps, not the size the sprite is drawn at.
 ---
 --- ```lua
 --- local coin = SpriteIcon(sprites, "coin")
 --- coin:setSize(sprites:getSpriteSize("coin"))
+--- coin:ShowAction("spin")
 --- coin:setActionEventId("coin")
 --- coin:addActionListener(GetActionListener())
 --- ```
@@ -1146,10 +1170,13 @@ function ButtonBase:showIconAction(name) end
 function ButtonBase:setIconPosition(x, y) end
 
 --- A push button drawn with a sprite, a caption and an optional icon; a tap (press and release
---- on it, while its parent is not moving) or Enter or Space sends its action event.
+--- on it, while its parent is not moving) or Enter or Space sends its action event. Its sprite
+--- shows nothing until `ShowAction("unpress")`, or until the stylus first passes over it or it
+--- takes the focus; from then on it plays "press", "unpress" and "focus" itself.
 ---
 --- ```lua
 --- local play = SpriteButton(sprites, "button")
+--- play:ShowAction("unpress")
 --- play:setCaption("Play")
 --- play:setImageFont(font)
 --- play:setCaptionColor(255, 255, 255, 255, 255, 0, 200, 200, 200)
@@ -1190,6 +1217,13 @@ function SpriteButton:setIconVAlign(align) end
 
 --- A button that stays selected; selecting one button of a group deselects the others. A tap,
 --- Enter or Space selects it and sends its action event. Its caption is kept but not drawn.
+---
+--- A tap sends the action event twice: on the release, while the button is not yet selected, and
+--- on the click, after it is; read `isSelected` in the handler rather than counting calls. A tapped
+--- button also takes the focus, and while it has the focus its sprite plays the "focus" action
+--- instead of "checked" or "unchecked" (and the focus sprite, when set, is drawn over it). So the
+--- "focus" picture is what a player sees right after choosing a button: draw it in the checked
+--- state.
 ---
 --- ```lua
 --- local easy, hard = RadioButton(sprites, "radio"), RadioButton(sprites, "radio")
@@ -1371,8 +1405,13 @@ function Label:setCaptionColor(r, g, b) end
 ---@param hide? boolean
 function Label:moveTo(x, y, ms, hide) end
 
---- A number shown as rolling digits from a strip sprite (one cell per character of its
---- character set), with optional first and third sprites. It has `Label`'s methods; the
+--- A number shown as rolling digits from a strip sprite, with optional first and third sprites.
+--- The strip is a column of cells, one for each character of the character set in order **and
+--- one more** at the bottom that shows the first character again (a digit rolling on from the
+--- last character to the first passes through it): a strip for "0123456789" has 11 cells, 0 to 9
+--- and 0. The cell width is the strip sprite's declared width (`w`) and the cell height its
+--- declared height (`h`) divided by the number of characters plus one; cells are cut from the top
+--- left of the strip's picture (the sprite's frames are not used). It has `Label`'s methods; the
 --- differences are below (`moveFrom` does nothing either).
 ---
 --- ```lua
