@@ -6,6 +6,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Warnings.h"
+#include "sprites/SpriteTransform.h"
 
 static_assert(SpritePicture::kPathSize == kPathSize);
 
@@ -64,6 +65,9 @@ void SpritePicture::convertPending() const {
         mKeyPending = false;
         mDropAlphaPending = false;
         return;
+    }
+    if (mAlpha) {
+        SpriteTransform::encodeAlpha(mSurface);
     }
     if (mKeyPending) {
         mKeyPending = false;

@@ -98,6 +98,28 @@ void SpriteTransform::placeRotated(float angle, int32_t frameHeight, int rotated
     }
 }
 
+void SpriteTransform::encodeAlpha(SDL_Surface* picture) {
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (picture == nullptr || video == nullptr || video->format->BytesPerPixel != 2 ||
+        picture->format->BytesPerPixel != 4 || picture->format->Amask == 0 ||
+        SDL_LockSurface(picture) != 0) {
+        return;
+    }
+    const SDL_PixelFormat* format = picture->format;
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            const Uint32 alpha = (row[x] & format->Amask) >> format->Ashift;
+            if (alpha >= 248) {
+                row[x] |= format->Amask;
+            }
+        }
+    }
+    SDL_UnlockSurface(picture);
+    SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+}
+
 void SpriteTransform::blit(SDL_Surface* source, int64_t sx, int64_t sy, int64_t w, int64_t h,
                            SDL_Surface* target, int64_t dx, int64_t dy) {
     if (source == nullptr || target == nullptr || w <= 0 || h <= 0) {

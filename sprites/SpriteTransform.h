@@ -35,6 +35,15 @@ class SpriteTransform {
     static void placeRotated(float angle, int32_t frameHeight, int rotatedWidth, int rotatedHeight,
                              int64_t& px, int64_t& py);
 
+    // Asks for run-length encoding of a picture with per-pixel alpha that is drawn onto the
+    // screen unchanged many times (encoded at its first blit: runs of transparent pixels are
+    // skipped, opaque runs copied, only translucent pixels blended), where that draws exactly
+    // the pixels the plain picture draws: on a 16-bit screen, after raising alpha 248 to 254 to
+    // 255 (the plain 16-bit blender takes those as opaque, the encoded one would blend them).
+    // Elsewhere (no screen, another depth: the encoded blender writes the screen's unused
+    // byte) nothing changes. Reading the encoded pixels then needs SDL_LockSurface.
+    static void encodeAlpha(SDL_Surface* picture);
+
     // Blits the rectangle (sx, sy, w, h) of source to (dx, dy) of target, clipped to both
     // surfaces (SDL clips further to the target's clip rectangle).
     static void blit(SDL_Surface* source, int64_t sx, int64_t sy, int64_t w, int64_t h,
