@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_rotozoom.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "sprites/SpriteDef.h"
 #include "sprites/SpriteManager.h"
 #include "sprites/SpritePicture.h"
+#include "sprites/SpriteTransform.h"
 
 namespace {
 
@@ -355,4 +357,43 @@ TEST_F(SpriteTransformTest, RotatedAndZoomedImagesAreCentredAndKeyedOnBlack) {
     mAction->drawActionFrame(mScreen, 1, 20, 40, 360.0f, 255);
     EXPECT_TRUE(isColour(mScreen, 23 + 1 + 7, 38 + 1 + 3, kBackground));
     EXPECT_TRUE(isColour(mScreen, 23 + 1 + 2, 38 + 1 + 3, kYellow));
+}
+
+// SpriteTransform::rotate widens 16-bit images itself before SDL_gfx turns them: the result is
+// the library's own rotation of the image converted to the display format, pixel for pixel,
+// at both depths, with and without the key colour the zoomed way sets.
+TEST(SpriteRotationTest, RotatedImagesAreTheLibrarysRotationInTheDisplayFormat) {
+    for (const int depth : {16, 32}) {
+        SDL_Surface* screen = startVideo(64, 64, depth);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        SDL_Surface* picture = makePicture(23, 17);
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                fillRect(
+                    picture, x, y, 1, 1,
+                    (x + y) % 7 == 0 ? 0 : static_cast<Uint32>(x * 11) << 16 | y * 15 << 8 | 0x47);
+            }
+        }
+        SDL_Surface* source = SDL_DisplayFormat(picture);
+        SDL_FreeSurface(picture);
+        ASSERT_NE(source, nullptr);
+        for (const bool keyed : {false, true}) {
+            SDL_SetColorKey(source, keyed ? SDL_SRCCOLORKEY : 0, 0);
+            for (const float angle :
+                 {0.5f, 10.0f, 33.3f, 45.0f, 90.0f, 123.4f, 180.0f, 271.0f, -77.7f, 360.0f}) {
+                SCOPED_TRACE(std::to_string(depth) + " bits, key " + std::to_string(keyed) +
+                             ", angle " + std::to_string(angle));
+                SDL_Surface* turned = rotozoomSurface(source, angle, 1.0, SMOOTHING_OFF);
+                SDL_Surface* expected = SDL_DisplayFormat(turned);
+                SDL_Surface* actual = SpriteTransform::rotate(source, angle);
+                ASSERT_NE(actual, nullptr);
+                EXPECT_EQ(firstDifference(actual, expected), "");
+                SDL_FreeSurface(actual);
+                SDL_FreeSurface(expected);
+                SDL_FreeSurface(turned);
+            }
+        }
+        SDL_FreeSurface(source);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
