@@ -12,6 +12,7 @@
 #include "TempAppDir.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"
+#include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
 #include "sprites/SpritePicture.h"
 #include "sprites/SpriteTransform.h"
@@ -331,6 +332,58 @@ TEST_F(SpriteTransformTest, RotationImagesAreReusedWhileTheAngleMovesLessThanTwo
     mAction->drawActionFrame(mScreen, 1, 20, 20, 0.0f / 0.0f, 255);
     EXPECT_EQ(firstDifference(mScreen, expected()), "");
     EXPECT_EQ(mAction->rotationBuilds(), 3);
+}
+
+TEST_F(SpriteTransformTest, EachSpriteKeepsItsOwnRotatedImage) {
+    std::unique_ptr<SpriteInstance> a(SpriteInstance::create(&mManager, "q"));
+    std::unique_ptr<SpriteInstance> b(SpriteInstance::create(&mManager, "q"));
+    ASSERT_TRUE(a->showFrame("a", 0));
+    ASSERT_TRUE(b->showFrame("a", 0));
+    a->setPosition(10, 30);
+    b->setPosition(40, 40);
+    // Both drawn as the action draws them with a fresh rotation, at every frame.
+    const auto drawsAsFresh = [&](float angleA, float angleB) {
+        clear();
+        mAction->drawActionFrame(mScreen, 0, 10, 30, angleA, 255);
+        mAction->drawActionFrame(mScreen, 0, 40, 40, angleB, 255);
+        SDL_Surface* want = copySurface(mScreen);
+        for (int frame = 0; frame < 3; ++frame) {
+            clear();
+            a->draw(mScreen);
+            b->draw(mScreen);
+            EXPECT_EQ(firstDifference(mScreen, want), "") << "frame " << frame;
+        }
+        SDL_FreeSurface(want);
+    };
+    const long actionBuilds = mAction->rotationBuilds();
+    a->setAngle(30.0f);
+    b->setAngle(100.0f);
+    drawsAsFresh(30.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 1);
+    EXPECT_EQ(b->rotation().builds, 1);
+    // Within 2 degrees the image is kept; beyond, it is made again.
+    a->setAngle(31.5f);
+    clear();
+    a->draw(mScreen);
+    EXPECT_EQ(a->rotation().builds, 1);
+    a->setAngle(45.0f);
+    drawsAsFresh(45.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 2);
+    EXPECT_EQ(b->rotation().builds, 1);
+    EXPECT_EQ(mAction->rotationBuilds() - actionBuilds, 4) << "only the reference draws";
+
+    // Zoomed frames: kept while the angle and the zoom stay exactly the same.
+    mAction->zoomFrames(2.0, 2.0);
+    drawsAsFresh(45.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 3);
+    EXPECT_EQ(b->rotation().builds, 2);
+    b->setAngle(100.5f);
+    drawsAsFresh(45.0f, 100.5f);
+    EXPECT_EQ(b->rotation().builds, 3);
+    mAction->zoomFrames(1.5, 1.5);
+    drawsAsFresh(45.0f, 100.5f);
+    EXPECT_EQ(a->rotation().builds, 4);
+    EXPECT_EQ(b->rotation().builds, 4);
 }
 
 TEST_F(SpriteTransformTest, RotatedAndZoomedImagesAreCentredAndKeyedOnBlack) {
