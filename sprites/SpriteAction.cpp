@@ -31,6 +31,38 @@ SpriteAction::SpriteAction() : mIdentity(nextIdentity()) {}
 SpriteAction::~SpriteAction() {
     clearZoom();
     releaseRotation();
+    releaseTurnSources();
+}
+
+void SpriteAction::releaseTurnSources() {
+    for (SDL_Surface* source : mTurnSources) {
+        SDL_FreeSurface(source);
+    }
+    mTurnSources.clear();
+}
+
+SDL_Surface* SpriteAction::turnSource(int index) {
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (mPicture == nullptr || mPicture->surface() == nullptr || video == nullptr) {
+        return nullptr;
+    }
+    const int depth = video->format->BitsPerPixel;
+    if (mTurnPicture != mPicture || mTurnVersion != mPicture->version() || mTurnDepth != depth) {
+        releaseTurnSources();
+        mTurnPicture = mPicture;
+        mTurnVersion = mPicture->version();
+        mTurnDepth = depth;
+    }
+    mTurnSources.resize(mFrames.size(), nullptr);
+    SDL_Surface*& source = mTurnSources[static_cast<std::size_t>(index)];
+    if (source == nullptr) {
+        SDL_Surface* copy = cutFrame(*mFrames[static_cast<std::size_t>(index)], false);
+        source = SpriteTransform::widen(copy);
+        if (source != copy) {
+            SDL_FreeSurface(copy);
+        }
+    }
+    return source;
 }
 
 bool SpriteAction::parse(const TiXmlElement* element) {
@@ -207,9 +239,7 @@ SDL_Surface* SpriteAction::rotatedFrame(int index, float angle, Rotation* rotati
             return rotation->surface;
         }
         SDL_FreeSurface(rotation->surface);
-        SDL_Surface* copy = cutFrame(*frame, false);
-        rotation->surface = SpriteTransform::rotate(copy, angle);
-        SDL_FreeSurface(copy);
+        rotation->surface = SpriteTransform::rotate(turnSource(index), angle);
         if (rotation->surface != nullptr) {
             SDL_SetColorKey(rotation->surface, SDL_SRCCOLORKEY, 0);
         }
@@ -226,9 +256,7 @@ SDL_Surface* SpriteAction::rotatedFrame(int index, float angle, Rotation* rotati
     mRotAngle = angle;
     releaseRotation();
     ++mRotationBuilds;
-    SDL_Surface* copy = cutFrame(*frame, false);
-    mRotSurface = SpriteTransform::rotate(copy, angle);
-    SDL_FreeSurface(copy);
+    mRotSurface = SpriteTransform::rotate(turnSource(index), angle);
     if (mRotSurface != nullptr) {
         SDL_SetColorKey(mRotSurface, SDL_SRCCOLORKEY, 0);
     }

@@ -90,6 +90,10 @@ class SpriteAction {
     void drawDirect(SDL_Surface* target, int index, int x, int y, float angle, Rotation* rotation);
     // The rotated image of frame index at angle from the action's cache or rotation.
     SDL_Surface* rotatedFrame(int index, float angle, Rotation* rotation);
+    // Frame index cut out of the picture and widened for rotation; kept per frame while the
+    // picture and the display depth stay the same.
+    SDL_Surface* turnSource(int index);
+    void releaseTurnSources();
     void releaseRotation();
 
     SpritePicture* mPicture = nullptr;
@@ -106,4 +110,8 @@ class SpriteAction {
     // Identities (unique in the process) of this action and of its current zoom cache.
     unsigned long mIdentity;
     unsigned long mZoomIdentity = 0;
+    std::vector<SDL_Surface*> mTurnSources;
+    const SpritePicture* mTurnPicture = nullptr;
+    unsigned long mTurnVersion = 0;
+    int mTurnDepth = 0;
 };

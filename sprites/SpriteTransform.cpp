@@ -64,28 +64,37 @@ SDL_Surface* SpriteTransform::rotate(SDL_Surface* source, float angle) {
     if (width <= 0 || height <= 0 || width > kMaxRotatedSide || height > kMaxRotatedSide) {
         return nullptr;
     }
-    // SDL_gfx rotates 32-bit pixels and widens other sources itself, into a byte order that
-    // SDL converts back to the display format only by its slow general way. Widened here into
-    // the order it converts fastest, the pixels are the same: rotation without smoothing only
-    // moves pixels, and narrowing gives back what widening took.
-    SDL_Surface* wide = nullptr;
-    if (source->format->BitsPerPixel != 32 && source->format->BitsPerPixel != 8) {
-        wide = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, 0x00FF0000, 0x0000FF00,
-                                    0x000000FF, 0xFF000000);
-        if (wide == nullptr) {
-            return nullptr;
-        }
-        SDL_BlitSurface(source, nullptr, wide, nullptr);
+    SDL_Surface* wide = widen(source);
+    if (wide == nullptr) {
+        return nullptr;
     }
-    SDL_Surface* rotated =
-        rotozoomSurface(wide != nullptr ? wide : source, angle, 1.0, SMOOTHING_OFF);
-    SDL_FreeSurface(wide);
+    SDL_Surface* rotated = rotozoomSurface(wide, angle, 1.0, SMOOTHING_OFF);
+    if (wide != source) {
+        SDL_FreeSurface(wide);
+    }
     if (rotated == nullptr) {
         return nullptr;
     }
     SDL_Surface* converted = SDL_DisplayFormat(rotated);
     SDL_FreeSurface(rotated);
     return converted;
+}
+
+SDL_Surface* SpriteTransform::widen(SDL_Surface* source) {
+    // SDL_gfx rotates 32-bit pixels and widens other sources itself, into a byte order that
+    // SDL converts back to the display format only by its slow general way. Widened here into
+    // the order it converts fastest, the pixels are the same: rotation without smoothing only
+    // moves pixels, and narrowing gives back what widening took.
+    if (source == nullptr || source->format->BitsPerPixel == 32 ||
+        source->format->BitsPerPixel == 8) {
+        return source;
+    }
+    SDL_Surface* wide = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, 0x00FF0000,
+                                             0x0000FF00, 0x000000FF, 0xFF000000);
+    if (wide != nullptr) {
+        SDL_BlitSurface(source, nullptr, wide, nullptr);
+    }
+    return wide;
 }
 
 void SpriteTransform::placeRotated(float angle, int32_t frameHeight, int rotatedWidth,

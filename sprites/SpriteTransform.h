@@ -28,6 +28,10 @@ class SpriteTransform {
     // rotozoomSurface (source, angle, 1.0, smoothing off) converted to the display format;
     // null for an angle that is not finite, an oversized result, no video mode or a failure.
     static SDL_Surface* rotate(SDL_Surface* source, float angle);
+    // The source as rotate turns it: a 32-bit copy of a source of another depth (in the
+    // byte order SDL converts back to the display format fastest; the rotated pixels are the
+    // same), else the source itself. Null when the copy cannot be made.
+    static SDL_Surface* widen(SDL_Surface* source);
 
     // Moves (px, py), the unrotated frame's top-left corner, to where the image of a frame of
     // height frameHeight rotated by angle (rotatedWidth x rotatedHeight) is blitted, so that

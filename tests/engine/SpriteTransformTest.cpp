@@ -386,6 +386,27 @@ TEST_F(SpriteTransformTest, EachSpriteKeepsItsOwnRotatedImage) {
     EXPECT_EQ(b->rotation().builds, 4);
 }
 
+TEST_F(SpriteTransformTest, RotatedImagesFollowChangesOfThePicture) {
+    // The image rotated afresh from the frame as the picture now draws it.
+    const auto expectFresh = [&](float angle) {
+        SDL_Surface* copy = mAction->cutFrame(*mAction->frames()[0], false);
+        SDL_Surface* want = SpriteTransform::rotate(copy, angle);
+        ASSERT_NE(mAction->rotSurface(), nullptr);
+        EXPECT_EQ(firstDifference(mAction->rotSurface(), want), "") << angle;
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(copy);
+    };
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 30.0f, 255);
+    expectFresh(30.0f);
+    mAction->picture()->setColorKey(kRed);
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 60.0f, 255);
+    expectFresh(60.0f);
+    mAction->picture()->release();
+    ASSERT_TRUE(mAction->picture()->reload());
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 90.0f, 255);
+    expectFresh(90.0f);
+}
+
 TEST_F(SpriteTransformTest, RotatedAndZoomedImagesAreCentredAndKeyedOnBlack) {
     // Zoomed 2 x 2 (32 x 16) and turned 180 degrees about the image's centre.
     mAction->zoomFrames(2.0, 2.0);
