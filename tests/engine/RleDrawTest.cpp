@@ -1,8 +1,8 @@
 // Run-length encoded pictures draw exactly the pixels their plain form draws: sprite pictures
-// (with alpha, with a key colour only, with alpha and loaded before the video mode), sprite frames cut from them, and TrueType captions, on 16- and 32-bit screens. Each
-// surface the engine made is drawn over a patterned screen as it is (encoded at its first
-// blit), then decoded (its flags otherwise kept) and drawn again; the screens must match byte
-// for byte.
+// (with alpha, with a key colour only, with alpha and loaded before the video mode), sprite frames
+// cut from them, and TrueType captions, on 16- and 32-bit screens. Each surface the engine made is
+// drawn over a patterned screen as it is (encoded at its first blit), then decoded (its flags
+// otherwise kept) and drawn again; the screens must match byte for byte.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
