@@ -204,7 +204,9 @@ std::string buttonsScript(int count, int gliding) {
 }
 
 std::string gameScript() {
+    // The background picture covers the screen: the root paints none, as in the shipped game.
     return scriptStart(11) +
+           "root:setOpaque(false)\n"
            "local box = FindDiffContainer(sheet, 'bg')\n"
            "box:setSize(240, 320)\n"
            "box:ShowAction('pic')\n"
