@@ -107,7 +107,19 @@ void removeAtRandom(std::vector<DiffRegion>& regions, std::size_t remove) {
 
 }  // namespace
 
+PicturePair::~PicturePair() {
+    dropView();
+}
+
+void PicturePair::dropView() {
+    SDL_FreeSurface(mView);
+    mView = nullptr;
+    mViewRegions.clear();
+    mViewSources.clear();
+}
+
 void PicturePair::resetForNewWidget() {
+    dropView();
     mPicture.release();
     mDifference.release();
     mProblem = kNoPictureYet;
@@ -137,6 +149,7 @@ bool PicturePair::setPic(const char* path, int widgetHeight) {
     const std::string stem(path, length - kExtensionLength);
     const std::string extension(path + length - kExtensionLength);
 
+    dropView();
     mPicture.release();
     mDifference.release();
     std::string why;
@@ -184,6 +197,7 @@ void PicturePair::setGameImgPath(const char* directory) {
         {&mHelpCorner, "help_corner.png"}, {&mHelpLine, "help_line.png"},
         {&mHelpVline, "help_vline.png"},
     };
+    dropView();
     std::string why;
     for (const auto& [image, name] : images) {
         const std::string path = std::string(directory) + "/" + name;
@@ -276,25 +290,90 @@ void PicturePair::draw(SDL_Surface* target, const SDL_Rect& area, bool isMain, U
     const int oy = area.y + (ah - vh) / 2;
 
     ClipToArea clip(target, area);
-    SpriteTransform::blit(picture, left, top, vw, vh, target, ox, oy);
-    if (!isMain) {
-        const int rx = ox - left;
-        const int ry = oy - top;
-        for (const DiffRegion& r : gDiffRegions) {
-            SpriteTransform::blit(difference, r.x, r.y, r.w, r.h, target, rx + r.x, ry + r.y);
-        }
-        const MarkerImages found = targetMarker();
-        const MarkerImages hinted = helpMarker();
-        const SDL_Surface* corner = mTargetCorner.surface();
-        for (const DiffRegion& r : gDiffRegions) {
-            if (mDebug || r.found) {
-                DiffMarker::draw(target, area, found, corner, rx + r.x, ry + r.y, r.w, r.h);
-            } else if (r.hinted) {
-                DiffMarker::draw(target, area, hinted, corner, rx + r.x, ry + r.y, r.w, r.h);
-            }
+    SDL_Surface* view = nullptr;
+    if (!isMain && jitter == 0 && vw == aw && vh == ah) {
+        view = composedView(target, aw, ah, left, top);
+    }
+    if (view != nullptr) {
+        SpriteTransform::blit(view, 0, 0, aw, ah, target, area.x, area.y);
+    } else {
+        SpriteTransform::blit(picture, left, top, vw, vh, target, ox, oy);
+        if (!isMain) {
+            drawDifferences(target, area, ox - left, oy - top);
         }
     }
     if (SDL_Surface* line = mBottomLine.surface()) {
         SpriteTransform::blit(line, 0, 0, line->w, line->h, target, ox, oy + vh - line->h);
     }
+}
+
+void PicturePair::drawDifferences(SDL_Surface* target, const SDL_Rect& area, int rx, int ry) const {
+    SDL_Surface* difference = mDifference.surface();
+    for (const DiffRegion& r : gDiffRegions) {
+        SpriteTransform::blit(difference, r.x, r.y, r.w, r.h, target, rx + r.x, ry + r.y);
+    }
+    const MarkerImages found = targetMarker();
+    const MarkerImages hinted = helpMarker();
+    const SDL_Surface* corner = mTargetCorner.surface();
+    for (const DiffRegion& r : gDiffRegions) {
+        if (mDebug || r.found) {
+            DiffMarker::draw(target, area, found, corner, rx + r.x, ry + r.y, r.w, r.h);
+        } else if (r.hinted) {
+            DiffMarker::draw(target, area, hinted, corner, rx + r.x, ry + r.y, r.w, r.h);
+        }
+    }
+}
+
+namespace {
+
+bool sameRegions(const std::vector<DiffRegion>& a, const std::vector<DiffRegion>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DiffRegion& p, const DiffRegion& q) {
+                          return p.found == q.found && p.hinted == q.hinted && p.x == q.x &&
+                                 p.y == q.y && p.w == q.w && p.h == q.h;
+                      });
+}
+
+bool sameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask;
+}
+
+}  // namespace
+
+SDL_Surface* PicturePair::composedView(const SDL_Surface* target, int width, int height, int left,
+                                       int top) const {
+    SDL_Surface* picture = mPicture.surface();
+    const SDL_PixelFormat* format = target->format;
+    // The picture must cover the area by itself, and the view's copy must be exact.
+    if (width <= 0 || height <= 0 || format->Amask != 0 || format->palette != nullptr ||
+        picture->format->Amask != 0 || (picture->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) != 0) {
+        return nullptr;
+    }
+    const MarkerImages found = targetMarker();
+    const MarkerImages hinted = helpMarker();
+    const std::vector<const SDL_Surface*> sources = {
+        picture,     mDifference.surface(), found.corner, found.line,
+        found.vline, hinted.corner,         hinted.line,  hinted.vline};
+    if (mView != nullptr && mView->w == width && mView->h == height && mViewLeft == left &&
+        mViewTop == top && mViewDebug == mDebug && mViewSources == sources &&
+        sameFormat(mView->format, format) && sameRegions(mViewRegions, gDiffRegions)) {
+        return mView;
+    }
+    SDL_FreeSurface(mView);
+    mView = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format->BitsPerPixel, format->Rmask,
+                                 format->Gmask, format->Bmask, 0);
+    if (mView == nullptr) {
+        return nullptr;
+    }
+    const SDL_Rect whole{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SpriteTransform::blit(picture, left, top, width, height, mView, 0, 0);
+    drawDifferences(mView, whole, -left, -top);
+    mViewRegions = gDiffRegions;
+    mViewSources = sources;
+    mViewLeft = left;
+    mViewTop = top;
+    mViewDebug = mDebug;
+    ++mViewsComposed;
+    return mView;
 }

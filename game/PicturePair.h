@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/DiffMarker.h"
+#include "game/DiffRegion.h"
 #include "sprites/SpritePicture.h"
 
 // What a tap on a picture widget came to: nothing (no picture pair is loaded, so there is
@@ -38,6 +40,7 @@ class PicturePair {
     static constexpr int kExtensionLength = 4;  // ".png": a dot and three letters
 
     PicturePair() = default;
+    ~PicturePair();
     PicturePair(const PicturePair&) = delete;
     PicturePair& operator=(const PicturePair&) = delete;
 
@@ -104,8 +107,21 @@ class PicturePair {
     SDL_Surface* bottomLine() const { return mBottomLine.surface(); }
     MarkerImages targetMarker() const;
     MarkerImages helpMarker() const;
+    // How often the difference view has been composed.
+    long viewsComposed() const { return mViewsComposed; }
 
   private:
+    // The differences and markers of the difference view onto target (its clip rectangle
+    // already set to area), the picture's top-left corner at (rx, ry).
+    void drawDifferences(SDL_Surface* target, const SDL_Rect& area, int rx, int ry) const;
+    // The composed difference view of a width x height area showing the picture from (left,
+    // top), in target's pixel format: kept while nothing it shows changed, else composed
+    // again; null where it cannot be used.
+    SDL_Surface* composedView(const SDL_Surface* target, int width, int height, int left,
+                              int top) const;
+    // Frees the composed view (the pictures or markers change).
+    void dropView();
+
     SpritePicture mPicture;
     SpritePicture mDifference;
     SpritePicture mTargetCorner;
@@ -118,6 +134,14 @@ class PicturePair {
     Uint32 mLastMiss = 0;
     bool mDebug = false;
     std::string mProblem = kNoPictureYet;
+    // The composed difference view and what it shows (drawing is const; the view is a cache).
+    mutable SDL_Surface* mView = nullptr;
+    mutable std::vector<DiffRegion> mViewRegions;
+    mutable std::vector<const SDL_Surface*> mViewSources;
+    mutable int mViewLeft = 0;
+    mutable int mViewTop = 0;
+    mutable bool mViewDebug = false;
+    mutable long mViewsComposed = 0;
 };
 
 // The one picture pair of the process.

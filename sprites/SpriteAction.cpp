@@ -9,11 +9,60 @@
 #include "sprites/SpritePicture.h"
 #include "sprites/SpriteTransform.h"
 
-SpriteAction::SpriteAction() = default;
+namespace {
+
+unsigned long nextIdentity() {
+    static unsigned long last = 0;
+    return ++last;
+}
+
+// A rotated image is encoded for the colour key once it is drawn a second time: encoding an
+// image drawn once would cost more than it saves.
+void encodeReused(SDL_Surface* rotated) {
+    if (rotated != nullptr && (rotated->flags & SDL_RLEACCELOK) == 0) {
+        SDL_SetColorKey(rotated, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+    }
+}
+
+}  // namespace
+
+SpriteAction::SpriteAction() : mIdentity(nextIdentity()) {}
 
 SpriteAction::~SpriteAction() {
     clearZoom();
     releaseRotation();
+    releaseTurnSources();
+}
+
+void SpriteAction::releaseTurnSources() {
+    for (SDL_Surface* source : mTurnSources) {
+        SDL_FreeSurface(source);
+    }
+    mTurnSources.clear();
+}
+
+SDL_Surface* SpriteAction::turnSource(int index) {
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (mPicture == nullptr || mPicture->surface() == nullptr || video == nullptr) {
+        return nullptr;
+    }
+    const int depth = video->format->BitsPerPixel;
+    if (mTurnPicture != mPicture || mTurnVersion != mPicture->version() || mTurnDepth != depth) {
+        releaseTurnSources();
+        mTurnPicture = mPicture;
+        mTurnVersion = mPicture->version();
+        mTurnDepth = depth;
+    }
+    mTurnSources.resize(mFrames.size(), nullptr);
+    SDL_Surface*& source = mTurnSources[static_cast<std::size_t>(index)];
+    if (source == nullptr) {
+        SDL_Surface* copy = cutFrame(*mFrames[static_cast<std::size_t>(index)], false);
+        source = SpriteTransform::widen(copy);
+        if (source != copy) {
+            SDL_FreeSurface(copy);
+        }
+    }
+    return source;
 }
 
 bool SpriteAction::parse(const TiXmlElement* element) {
@@ -61,6 +110,7 @@ SDL_Surface* SpriteAction::cutFrame(const SpriteFrame& frame, bool zoom, double 
 
 void SpriteAction::zoomFrames(double zx, double zy) {
     clearZoom();
+    mZoomIdentity = nextIdentity();
     for (const std::unique_ptr<SpriteFrame>& frame : mFrames) {
         SDL_Surface* zoomed = cutFrame(*frame, true, zx, zy);
         if (zoomed == nullptr) {
@@ -86,6 +136,7 @@ void SpriteAction::clearZoom() {
     }
     mZoomedSurfaces.clear();
     mScaledFrames.clear();
+    mZoomIdentity = 0;
 }
 
 void SpriteAction::releaseRotation() {
@@ -94,19 +145,19 @@ void SpriteAction::releaseRotation() {
 }
 
 void SpriteAction::drawActionFrame(SDL_Surface* target, int index, int x, int y, float angle,
-                                   int alpha) {
+                                   int alpha, Rotation* rotation) {
     if (target == nullptr || mPicture == nullptr || mPicture->surface() == nullptr) {
         return;
     }
     if (!mZoomedSurfaces.empty()) {
-        drawZoomed(target, index, x, y, angle, alpha);
+        drawZoomed(target, index, x, y, angle, alpha, rotation);
     } else {
-        drawDirect(target, index, x, y, angle);
+        drawDirect(target, index, x, y, angle, rotation);
     }
 }
 
-void SpriteAction::drawZoomed(SDL_Surface* target, int index, int x, int y, float angle,
-                              int alpha) {
+void SpriteAction::drawZoomed(SDL_Surface* target, int index, int x, int y, float angle, int alpha,
+                              Rotation* rotation) {
     if (index < 0 || static_cast<std::size_t>(index) >= mScaledFrames.size()) {
         return;
     }
@@ -122,20 +173,38 @@ void SpriteAction::drawZoomed(SDL_Surface* target, int index, int x, int y, floa
         SpriteTransform::blit(zoomed, 0, 0, scaled->width, scaled->height, target, px, py);
         return;
     }
-    // The opacity of unrotated draws must not leak into the rotation's copy of the image.
-    SDL_SetAlpha(zoomed, 0, SDL_ALPHA_OPAQUE);
-    SDL_Surface* rotated = SpriteTransform::rotate(zoomed, angle);
-    if (rotated == nullptr) {
-        return;
+    SDL_Surface* rotated = nullptr;
+    if (rotation != nullptr && rotation->surface != nullptr && rotation->source == mZoomIdentity &&
+        rotation->index == index && rotation->angle == angle) {
+        rotated = rotation->surface;
+        encodeReused(rotated);
+    } else {
+        // The opacity of unrotated draws must not leak into the rotation's copy of the image.
+        SDL_SetAlpha(zoomed, 0, SDL_ALPHA_OPAQUE);
+        rotated = SpriteTransform::rotate(zoomed, angle);
+        if (rotated == nullptr) {
+            return;
+        }
+        SDL_SetColorKey(rotated, SDL_SRCCOLORKEY, 0);
+        if (rotation != nullptr) {
+            SDL_FreeSurface(rotation->surface);
+            rotation->surface = rotated;
+            rotation->source = mZoomIdentity;
+            rotation->index = index;
+            rotation->angle = angle;
+            ++rotation->builds;
+        }
     }
-    SDL_SetColorKey(rotated, SDL_SRCCOLORKEY, 0);
     SpriteTransform::blit(rotated, 0, 0, rotated->w, rotated->h, target,
                           px - (rotated->w - scaled->width) / 2,
                           py - (rotated->h - scaled->height) / 2);
-    SDL_FreeSurface(rotated);
+    if (rotation == nullptr) {
+        SDL_FreeSurface(rotated);
+    }
 }
 
-void SpriteAction::drawDirect(SDL_Surface* target, int index, int x, int y, float angle) {
+void SpriteAction::drawDirect(SDL_Surface* target, int index, int x, int y, float angle,
+                              Rotation* rotation) {
     if (index < 0 || static_cast<std::size_t>(index) >= mFrames.size()) {
         return;
     }
@@ -150,25 +219,47 @@ void SpriteAction::drawDirect(SDL_Surface* target, int index, int x, int y, floa
     if (!std::isfinite(angle)) {
         return;
     }
-    // Valid while (int)(mRotAngle - angle) lies in -1..1, that is, the difference is below 2.
-    const float difference = mRotAngle - angle;
-    const bool valid = mRotSurface != nullptr && mRotFrame == frame && std::isfinite(difference) &&
-                       difference > -2.0f && difference < 2.0f;
-    if (!valid) {
-        mRotAngle = angle;
-        releaseRotation();
-        ++mRotationBuilds;
-        SDL_Surface* copy = cutFrame(*frame, false);
-        mRotSurface = SpriteTransform::rotate(copy, angle);
-        SDL_FreeSurface(copy);
-        if (mRotSurface != nullptr) {
-            SDL_SetColorKey(mRotSurface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
-        }
-        mRotFrame = frame;
-    }
-    if (mRotSurface == nullptr) {
+    SDL_Surface* rotated = rotatedFrame(index, angle, rotation);
+    if (rotated == nullptr) {
         return;
     }
-    SpriteTransform::placeRotated(angle, frame->height, mRotSurface->w, mRotSurface->h, px, py);
-    SpriteTransform::blit(mRotSurface, 0, 0, mRotSurface->w, mRotSurface->h, target, px, py);
+    SpriteTransform::placeRotated(angle, frame->height, rotated->w, rotated->h, px, py);
+    SpriteTransform::blit(rotated, 0, 0, rotated->w, rotated->h, target, px, py);
+}
+
+SDL_Surface* SpriteAction::rotatedFrame(int index, float angle, Rotation* rotation) {
+    const SpriteFrame* frame = mFrames[static_cast<std::size_t>(index)].get();
+    // Valid while (int)(cached angle - angle) lies in -1..1, that is, the difference is below 2.
+    const float difference = (rotation != nullptr ? rotation->angle : mRotAngle) - angle;
+    const bool near = std::isfinite(difference) && difference > -2.0f && difference < 2.0f;
+    if (rotation != nullptr) {
+        if (rotation->surface != nullptr && rotation->source == mIdentity &&
+            rotation->index == index && near) {
+            encodeReused(rotation->surface);
+            return rotation->surface;
+        }
+        SDL_FreeSurface(rotation->surface);
+        rotation->surface = SpriteTransform::rotate(turnSource(index), angle);
+        if (rotation->surface != nullptr) {
+            SDL_SetColorKey(rotation->surface, SDL_SRCCOLORKEY, 0);
+        }
+        rotation->source = mIdentity;
+        rotation->index = index;
+        rotation->angle = angle;
+        ++rotation->builds;
+        return rotation->surface;
+    }
+    if (mRotSurface != nullptr && mRotFrame == frame && near) {
+        encodeReused(mRotSurface);
+        return mRotSurface;
+    }
+    mRotAngle = angle;
+    releaseRotation();
+    ++mRotationBuilds;
+    mRotSurface = SpriteTransform::rotate(turnSource(index), angle);
+    if (mRotSurface != nullptr) {
+        SDL_SetColorKey(mRotSurface, SDL_SRCCOLORKEY, 0);
+    }
+    mRotFrame = frame;
+    return mRotSurface;
 }

@@ -22,8 +22,28 @@ class TiXmlElement;
 //
 // Rotation cache: one rotated image of one frame, used while the zoom cache is empty and
 // reused while the requested angle stays within 2 degrees of the angle it was made for.
+// Rotated images are run-length encoded once they are drawn a second time.
+//
+// A sprite instance passes its own Rotation to drawActionFrame, so that instances of one
+// action shown at different angles do not rotate each other's images away: it then takes the
+// place of the action's cache (same 2-degree rule), and zoomed frames are kept rotated too,
+// reused while the angle, the frame and the zoom cache stay exactly the same.
 class SpriteAction {
   public:
+    // A rotated image kept by one sprite instance.
+    struct Rotation {
+        Rotation() = default;
+        ~Rotation() { SDL_FreeSurface(surface); }
+        Rotation(const Rotation&) = delete;
+        Rotation& operator=(const Rotation&) = delete;
+
+        unsigned long source = 0;  // the identity of the action or zoom cache it was made from
+        int index = -1;            // the frame
+        float angle = 0.0f;
+        SDL_Surface* surface = nullptr;
+        long builds = 0;  // how often it was made
+    };
+
     SpriteAction();
     ~SpriteAction();
     SpriteAction(const SpriteAction&) = delete;
@@ -45,8 +65,10 @@ class SpriteAction {
     void clearZoom();
     // Draws frame index with its top-left corner at (x + offsetx, y + offsety) before
     // rotation. angle in degrees, counter-clockwise; the low 8 bits of alpha are the
-    // opacity of zoomed, unrotated frames.
-    void drawActionFrame(SDL_Surface* target, int index, int x, int y, float angle, int alpha);
+    // opacity of zoomed, unrotated frames. rotation, when given, keeps the rotated image
+    // instead of the action's cache.
+    void drawActionFrame(SDL_Surface* target, int index, int x, int y, float angle, int alpha,
+                         Rotation* rotation = nullptr);
 
     SpritePicture* picture() const { return mPicture; }
     float fps() const { return mFps; }
@@ -63,8 +85,15 @@ class SpriteAction {
     long rotationBuilds() const { return mRotationBuilds; }
 
   private:
-    void drawZoomed(SDL_Surface* target, int index, int x, int y, float angle, int alpha);
-    void drawDirect(SDL_Surface* target, int index, int x, int y, float angle);
+    void drawZoomed(SDL_Surface* target, int index, int x, int y, float angle, int alpha,
+                    Rotation* rotation);
+    void drawDirect(SDL_Surface* target, int index, int x, int y, float angle, Rotation* rotation);
+    // The rotated image of frame index at angle from the action's cache or rotation.
+    SDL_Surface* rotatedFrame(int index, float angle, Rotation* rotation);
+    // Frame index cut out of the picture and widened for rotation; kept per frame while the
+    // picture and the display depth stay the same.
+    SDL_Surface* turnSource(int index);
+    void releaseTurnSources();
     void releaseRotation();
 
     SpritePicture* mPicture = nullptr;
@@ -78,4 +107,11 @@ class SpriteAction {
     SDL_Surface* mRotSurface = nullptr;
     float mRotAngle = 0.0f;
     long mRotationBuilds = 0;
+    // Identities (unique in the process) of this action and of its current zoom cache.
+    unsigned long mIdentity;
+    unsigned long mZoomIdentity = 0;
+    std::vector<SDL_Surface*> mTurnSources;
+    const SpritePicture* mTurnPicture = nullptr;
+    unsigned long mTurnVersion = 0;
+    int mTurnDepth = 0;
 };

@@ -167,9 +167,9 @@ void SpriteInstance::draw(SDL_Surface* target) {
         return;
     }
     if (mMode == kAction && mAction != nullptr) {
-        mAction->drawActionFrame(target, mCurrentFrame, mX, mY, mAngle, mAlpha);
+        mAction->drawActionFrame(target, mCurrentFrame, mX, mY, mAngle, mAlpha, &mRotation);
     } else if (mMode == kFrame && mFrameAction != nullptr) {
-        mFrameAction->drawActionFrame(target, mFrameIndex, mX, mY, mAngle, mAlpha);
+        mFrameAction->drawActionFrame(target, mFrameIndex, mX, mY, mAngle, mAlpha, &mRotation);
     }
 }
 

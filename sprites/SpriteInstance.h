@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-class SpriteAction;
+#include "sprites/SpriteAction.h"
+
 class SpriteDef;
 class SpriteManager;
 
@@ -81,6 +82,8 @@ class SpriteInstance {
     int32_t frameIndex() const { return mFrameIndex; }
     const char* frameName() const { return mFrameName; }
     SpriteAction* frameAction() const { return mFrameAction; }
+    // The rotated image this instance keeps.
+    const SpriteAction::Rotation& rotation() const { return mRotation; }
     int32_t loopsDone() const { return mLoopsDone; }
     int x() const { return mX; }
     int y() const { return mY; }
@@ -112,6 +115,8 @@ class SpriteInstance {
     int mX = 0;
     int mY = 0;
     float mAngle = 0.0f;
+    // This instance's rotated image (see SpriteAction).
+    SpriteAction::Rotation mRotation;
     SpriteDef* mSharedDef = nullptr;
     SpriteDef* mOwnDef = nullptr;
     int32_t mLoopsDone = 0;

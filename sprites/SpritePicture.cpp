@@ -6,6 +6,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Warnings.h"
+#include "sprites/SpriteTransform.h"
 
 static_assert(SpritePicture::kPathSize == kPathSize);
 
@@ -36,6 +37,7 @@ bool SpritePicture::loadFile(const char* path, bool pathIsFull, bool deferLoad, 
             return refuse(shownPath(fullPath), why != nullptr ? why : IMG_GetError());
         }
         mSurface = loaded;
+        ++mVersion;
         convertPending();
     }
     std::memcpy(mPath, fullPath, sizeof mPath);
@@ -58,12 +60,16 @@ void SpritePicture::convertPending() const {
     }
     SDL_Surface* loaded = mSurface;
     mSurface = mAlpha ? SDL_DisplayFormatAlpha(loaded) : SDL_DisplayFormat(loaded);
+    ++mVersion;
     SDL_FreeSurface(loaded);
     mConverted = true;
     if (mSurface == nullptr) {
         mKeyPending = false;
         mDropAlphaPending = false;
         return;
+    }
+    if (mAlpha) {
+        SpriteTransform::encodeAlpha(mSurface);
     }
     if (mKeyPending) {
         mKeyPending = false;
@@ -85,6 +91,7 @@ void SpritePicture::release() {
     if (mSurface != nullptr) {
         SDL_FreeSurface(mSurface);
         mSurface = nullptr;
+        ++mVersion;
     }
     mConverted = false;
     mKeyPending = false;
@@ -109,6 +116,7 @@ void SpritePicture::applyColorKey(Uint32 rgb) const {
         SDL_MapRGB(mSurface->format, static_cast<Uint8>((rgb >> 16) & 0xFF),
                    static_cast<Uint8>((rgb >> 8) & 0xFF), static_cast<Uint8>(rgb & 0xFF));
     SDL_SetColorKey(mSurface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    ++mVersion;
 }
 
 bool SpritePicture::dropOpaqueAlpha() {
@@ -150,6 +158,7 @@ bool SpritePicture::dropAlphaNow() const {
     }
     SDL_FreeSurface(mSurface);
     mSurface = plain;
+    ++mVersion;
     return true;
 }
 

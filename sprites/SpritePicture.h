@@ -55,6 +55,8 @@ class SpritePicture {
     SDL_Surface* surface() const;
     const char* path() const { return mPath; }
     bool alpha() const { return mAlpha; }
+    // Changes whenever the surface or how it draws changes (load, conversion, key, release).
+    unsigned long version() const { return mVersion; }
 
   private:
     // Records why a load of file failed; returns false.
@@ -74,4 +76,5 @@ class SpritePicture {
     mutable bool mKeyPending = false;
     mutable Uint32 mPendingKey = 0;
     mutable bool mDropAlphaPending = false;
+    mutable unsigned long mVersion = 0;
 };

@@ -64,13 +64,37 @@ SDL_Surface* SpriteTransform::rotate(SDL_Surface* source, float angle) {
     if (width <= 0 || height <= 0 || width > kMaxRotatedSide || height > kMaxRotatedSide) {
         return nullptr;
     }
-    SDL_Surface* rotated = rotozoomSurface(source, angle, 1.0, SMOOTHING_OFF);
+    SDL_Surface* wide = widen(source);
+    if (wide == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* rotated = rotozoomSurface(wide, angle, 1.0, SMOOTHING_OFF);
+    if (wide != source) {
+        SDL_FreeSurface(wide);
+    }
     if (rotated == nullptr) {
         return nullptr;
     }
     SDL_Surface* converted = SDL_DisplayFormat(rotated);
     SDL_FreeSurface(rotated);
     return converted;
+}
+
+SDL_Surface* SpriteTransform::widen(SDL_Surface* source) {
+    // SDL_gfx rotates 32-bit pixels and widens other sources itself, into a byte order that
+    // SDL converts back to the display format only by its slow general way. Widened here into
+    // the order it converts fastest, the pixels are the same: rotation without smoothing only
+    // moves pixels, and narrowing gives back what widening took.
+    if (source == nullptr || source->format->BitsPerPixel == 32 ||
+        source->format->BitsPerPixel == 8) {
+        return source;
+    }
+    SDL_Surface* wide = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, 0x00FF0000,
+                                             0x0000FF00, 0x000000FF, 0xFF000000);
+    if (wide != nullptr) {
+        SDL_BlitSurface(source, nullptr, wide, nullptr);
+    }
+    return wide;
 }
 
 void SpriteTransform::placeRotated(float angle, int32_t frameHeight, int rotatedWidth,
@@ -96,6 +120,28 @@ void SpriteTransform::placeRotated(float angle, int32_t frameHeight, int rotated
     } else if (a < 360.0f) {
         py -= rotatedHeight + s2;
     }
+}
+
+void SpriteTransform::encodeAlpha(SDL_Surface* picture) {
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (picture == nullptr || video == nullptr || video->format->BytesPerPixel != 2 ||
+        picture->format->BytesPerPixel != 4 || picture->format->Amask == 0 ||
+        SDL_LockSurface(picture) != 0) {
+        return;
+    }
+    const SDL_PixelFormat* format = picture->format;
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            const Uint32 alpha = (row[x] & format->Amask) >> format->Ashift;
+            if (alpha >= 248) {
+                row[x] |= format->Amask;
+            }
+        }
+    }
+    SDL_UnlockSurface(picture);
+    SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
 }
 
 void SpriteTransform::blit(SDL_Surface* source, int64_t sx, int64_t sy, int64_t w, int64_t h,

@@ -28,12 +28,25 @@ class SpriteTransform {
     // rotozoomSurface (source, angle, 1.0, smoothing off) converted to the display format;
     // null for an angle that is not finite, an oversized result, no video mode or a failure.
     static SDL_Surface* rotate(SDL_Surface* source, float angle);
+    // The source as rotate turns it: a 32-bit copy of a source of another depth (in the
+    // byte order SDL converts back to the display format fastest; the rotated pixels are the
+    // same), else the source itself. Null when the copy cannot be made.
+    static SDL_Surface* widen(SDL_Surface* source);
 
     // Moves (px, py), the unrotated frame's top-left corner, to where the image of a frame of
     // height frameHeight rotated by angle (rotatedWidth x rotatedHeight) is blitted, so that
     // the image turns about that corner.
     static void placeRotated(float angle, int32_t frameHeight, int rotatedWidth, int rotatedHeight,
                              int64_t& px, int64_t& py);
+
+    // Asks for run-length encoding of a picture with per-pixel alpha that is drawn onto the
+    // screen unchanged many times (encoded at its first blit: runs of transparent pixels are
+    // skipped, opaque runs copied, only translucent pixels blended), where that draws exactly
+    // the pixels the plain picture draws: on a 16-bit screen, after raising alpha 248 to 254 to
+    // 255 (the plain 16-bit blender takes those as opaque, the encoded one would blend them).
+    // Elsewhere (no screen, another depth: the encoded blender writes the screen's unused
+    // byte) nothing changes. Reading the encoded pixels then needs SDL_LockSurface.
+    static void encodeAlpha(SDL_Surface* picture);
 
     // Blits the rectangle (sx, sy, w, h) of source to (dx, dy) of target, clipped to both
     // surfaces (SDL clips further to the target's clip rectangle).

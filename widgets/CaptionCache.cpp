@@ -1,5 +1,7 @@
 #include "widgets/CaptionCache.h"
 
+#include "sprites/SpriteTransform.h"
+
 #include "widgets/EngineFont.h"
 #include "widgets/ScreenGraphics.h"
 
@@ -100,7 +102,7 @@ void CaptionCache::render(gcn::Graphics* graphics, int width, int height, int sl
             screen->SetTopOffset(offsetX, offsetY);
             screen->setTarget(target);
             // Captions are mostly transparent: run-length encoding skips those runs.
-            SDL_SetAlpha(slot.surface, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+            SpriteTransform::encodeAlpha(slot.surface);
         }
         slot.dirty = false;
     }

@@ -293,3 +293,44 @@ TEST_F(PicturePairDrawTest, TheTargetsClipRectangleLimitsTheDrawingAndIsKept) {
 }
 
 }  // namespace
+
+TEST_F(PicturePairDrawTest, TheDifferenceViewIsComposedOnceUntilARegionChanges) {
+    gDiffRegions[1].found = true;
+    gDiffRegions[3].found = true;
+    gDiffRegions[6].hinted = true;
+    const SDL_Rect area{40, 40, 240, 160};
+    const View v = viewOf(area);
+    const long before = gPicturePair.viewsComposed();
+    const auto expectFrames = [&](long composed) {
+        clear(mExpected);
+        expectPicture(v, true);
+        for (const DiffRegion& r : gDiffRegions) {
+            if (r.found || r.hinted) {
+                expectMarker(v, r,
+                             r.found ? gPicturePair.targetMarker() : gPicturePair.helpMarker());
+            }
+        }
+        expectBottomLine(v);
+        for (int frame = 0; frame < 3; ++frame) {
+            clear(mScreen);
+            gPicturePair.draw(mScreen, area, false, kQuiet + frame);
+            EXPECT_EQ(firstDifference(mScreen, mExpected), "") << "frame " << frame;
+        }
+        EXPECT_EQ(gPicturePair.viewsComposed() - before, composed);
+    };
+    expectFrames(1);
+    gDiffRegions[4].found = true;
+    expectFrames(2);
+    gPicturePair.help();  // region 0
+    expectFrames(3);
+    // The main widget draws no view; a trembling view is drawn directly.
+    gPicturePair.draw(mScreen, area, true, kQuiet);
+    ASSERT_EQ(gPicturePair.tap(239, 0, 240, 160, 5000), TapOutcome::Miss);
+    gPicturePair.draw(mScreen, area, false, 5000);
+    EXPECT_EQ(gPicturePair.viewsComposed() - before, 3);
+    // A new picture composes again.
+    ASSERT_TRUE(gPicturePair.setPic("pics/a.png", 160));
+    gDiffRegions[2].found = true;
+    gPicturePair.draw(mScreen, area, false, kQuiet);
+    EXPECT_EQ(gPicturePair.viewsComposed() - before, 4);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_rotozoom.h>
 
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@
 #include "TempAppDir.h"
 #include "sprites/SpriteAction.h"
 #include "sprites/SpriteDef.h"
+#include "sprites/SpriteInstance.h"
 #include "sprites/SpriteManager.h"
 #include "sprites/SpritePicture.h"
+#include "sprites/SpriteTransform.h"
 
 namespace {
 
@@ -331,6 +334,79 @@ TEST_F(SpriteTransformTest, RotationImagesAreReusedWhileTheAngleMovesLessThanTwo
     EXPECT_EQ(mAction->rotationBuilds(), 3);
 }
 
+TEST_F(SpriteTransformTest, EachSpriteKeepsItsOwnRotatedImage) {
+    std::unique_ptr<SpriteInstance> a(SpriteInstance::create(&mManager, "q"));
+    std::unique_ptr<SpriteInstance> b(SpriteInstance::create(&mManager, "q"));
+    ASSERT_TRUE(a->showFrame("a", 0));
+    ASSERT_TRUE(b->showFrame("a", 0));
+    a->setPosition(10, 30);
+    b->setPosition(40, 40);
+    // Both drawn as the action draws them with a fresh rotation, at every frame.
+    const auto drawsAsFresh = [&](float angleA, float angleB) {
+        clear();
+        mAction->drawActionFrame(mScreen, 0, 10, 30, angleA, 255);
+        mAction->drawActionFrame(mScreen, 0, 40, 40, angleB, 255);
+        SDL_Surface* want = copySurface(mScreen);
+        for (int frame = 0; frame < 3; ++frame) {
+            clear();
+            a->draw(mScreen);
+            b->draw(mScreen);
+            EXPECT_EQ(firstDifference(mScreen, want), "") << "frame " << frame;
+        }
+        SDL_FreeSurface(want);
+    };
+    const long actionBuilds = mAction->rotationBuilds();
+    a->setAngle(30.0f);
+    b->setAngle(100.0f);
+    drawsAsFresh(30.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 1);
+    EXPECT_EQ(b->rotation().builds, 1);
+    // Within 2 degrees the image is kept; beyond, it is made again.
+    a->setAngle(31.5f);
+    clear();
+    a->draw(mScreen);
+    EXPECT_EQ(a->rotation().builds, 1);
+    a->setAngle(45.0f);
+    drawsAsFresh(45.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 2);
+    EXPECT_EQ(b->rotation().builds, 1);
+    EXPECT_EQ(mAction->rotationBuilds() - actionBuilds, 4) << "only the reference draws";
+
+    // Zoomed frames: kept while the angle and the zoom stay exactly the same.
+    mAction->zoomFrames(2.0, 2.0);
+    drawsAsFresh(45.0f, 100.0f);
+    EXPECT_EQ(a->rotation().builds, 3);
+    EXPECT_EQ(b->rotation().builds, 2);
+    b->setAngle(100.5f);
+    drawsAsFresh(45.0f, 100.5f);
+    EXPECT_EQ(b->rotation().builds, 3);
+    mAction->zoomFrames(1.5, 1.5);
+    drawsAsFresh(45.0f, 100.5f);
+    EXPECT_EQ(a->rotation().builds, 4);
+    EXPECT_EQ(b->rotation().builds, 4);
+}
+
+TEST_F(SpriteTransformTest, RotatedImagesFollowChangesOfThePicture) {
+    // The image rotated afresh from the frame as the picture now draws it.
+    const auto expectFresh = [&](float angle) {
+        SDL_Surface* copy = mAction->cutFrame(*mAction->frames()[0], false);
+        SDL_Surface* want = SpriteTransform::rotate(copy, angle);
+        ASSERT_NE(mAction->rotSurface(), nullptr);
+        EXPECT_EQ(firstDifference(mAction->rotSurface(), want), "") << angle;
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(copy);
+    };
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 30.0f, 255);
+    expectFresh(30.0f);
+    mAction->picture()->setColorKey(kRed);
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 60.0f, 255);
+    expectFresh(60.0f);
+    mAction->picture()->release();
+    ASSERT_TRUE(mAction->picture()->reload());
+    mAction->drawActionFrame(mScreen, 0, 20, 20, 90.0f, 255);
+    expectFresh(90.0f);
+}
+
 TEST_F(SpriteTransformTest, RotatedAndZoomedImagesAreCentredAndKeyedOnBlack) {
     // Zoomed 2 x 2 (32 x 16) and turned 180 degrees about the image's centre.
     mAction->zoomFrames(2.0, 2.0);
@@ -355,4 +431,43 @@ TEST_F(SpriteTransformTest, RotatedAndZoomedImagesAreCentredAndKeyedOnBlack) {
     mAction->drawActionFrame(mScreen, 1, 20, 40, 360.0f, 255);
     EXPECT_TRUE(isColour(mScreen, 23 + 1 + 7, 38 + 1 + 3, kBackground));
     EXPECT_TRUE(isColour(mScreen, 23 + 1 + 2, 38 + 1 + 3, kYellow));
+}
+
+// SpriteTransform::rotate widens 16-bit images itself before SDL_gfx turns them: the result is
+// the library's own rotation of the image converted to the display format, pixel for pixel,
+// at both depths, with and without the key colour the zoomed way sets.
+TEST(SpriteRotationTest, RotatedImagesAreTheLibrarysRotationInTheDisplayFormat) {
+    for (const int depth : {16, 32}) {
+        SDL_Surface* screen = startVideo(64, 64, depth);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        SDL_Surface* picture = makePicture(23, 17);
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                fillRect(
+                    picture, x, y, 1, 1,
+                    (x + y) % 7 == 0 ? 0 : static_cast<Uint32>(x * 11) << 16 | y * 15 << 8 | 0x47);
+            }
+        }
+        SDL_Surface* source = SDL_DisplayFormat(picture);
+        SDL_FreeSurface(picture);
+        ASSERT_NE(source, nullptr);
+        for (const bool keyed : {false, true}) {
+            SDL_SetColorKey(source, keyed ? SDL_SRCCOLORKEY : 0, 0);
+            for (const float angle :
+                 {0.5f, 10.0f, 33.3f, 45.0f, 90.0f, 123.4f, 180.0f, 271.0f, -77.7f, 360.0f}) {
+                SCOPED_TRACE(std::to_string(depth) + " bits, key " + std::to_string(keyed) +
+                             ", angle " + std::to_string(angle));
+                SDL_Surface* turned = rotozoomSurface(source, angle, 1.0, SMOOTHING_OFF);
+                SDL_Surface* expected = SDL_DisplayFormat(turned);
+                SDL_Surface* actual = SpriteTransform::rotate(source, angle);
+                ASSERT_NE(actual, nullptr);
+                EXPECT_EQ(firstDifference(actual, expected), "");
+                SDL_FreeSurface(actual);
+                SDL_FreeSurface(expected);
+                SDL_FreeSurface(turned);
+            }
+        }
+        SDL_FreeSurface(source);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
