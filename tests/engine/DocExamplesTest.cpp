@@ -40,12 +40,14 @@ void expectFrame(const SpriteAction* action, int index, int x, int y, int width,
 }
 
 // The colour of a picture's pixel as 0xRRGGBB.
+// The colour at (x, y) of a loaded picture, to the precision of the 16-bit (5-6-5) screen it
+// is kept for (an alpha picture is stored run-length encoded for that screen).
 Uint32 pictureColour(const SpritePicture* picture, int x, int y) {
     Uint8 r = 0;
     Uint8 g = 0;
     Uint8 b = 0;
     SDL_GetRGB(pixelAt(picture->surface(), x, y), picture->surface()->format, &r, &g, &b);
-    return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    return ((Uint32(r) << 16) | (Uint32(g) << 8) | b) & 0xF8FCF8;
 }
 
 // A picture of one colour.
@@ -100,11 +102,11 @@ TEST_F(DocExamplesTest, SpriteSheet) {
     const SpriteDef* sign = sprites.findSprite("sign");
     ASSERT_NE(sign, nullptr);
     expectFrame(sign->findAction("idle"), 0, 0, 0, 40, 20);
-    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kRed);
+    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kRed & 0xF8FCF8);
     sprites.changeLang("de");
-    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kGreen);
+    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kGreen & 0xF8FCF8);
     sprites.changeLang(nullptr);
-    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kRed);
+    EXPECT_EQ(pictureColour(sprites.findPicture("sign"), 5, 5), kRed & 0xF8FCF8);
 }
 
 TEST_F(DocExamplesTest, DifferenceFile) {
