@@ -10,4 +10,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev \
   libguichan-dev liblua5.1-0-dev lua5.1 libtinyxml-dev lua-bitop-dev lua-bitop \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  lua-expat lua-penlight fonts-dejavu-core graphviz vorbis-tools xvfb >/dev/null
+  lua-expat lua-penlight fonts-dejavu-core graphviz vorbis-tools xvfb dpkg-dev lintian >/dev/null
