@@ -14,26 +14,32 @@
 #   share/applications/quelmarind-spot.desktop
 #   share/icons/hicolor/{48x48,64x64}/apps/quelmarind-spot.png
 #   share/man/man6/quelmarind-spot.6.gz
-# The manual pages are made from the README (tools/man-pages.lua; the target man-pages writes
-# docs/man/ again, the test docs.man_pages fails when they differ).
+# The manual pages are made from the README (tools/man-pages.lua), into the build's
+# packaging/man/; the test docs.man_pages holds them to the README and to the programs' --help.
 
 set(QMD_PACKAGE_CONTACT "Quelmarind developers <quelmarind@example.org>")
 set(QMD_GAME quelmarind-spot)
 set(QMD_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+set(QMD_MAN_PAGES quelmarind.6 qmd-pack.1 ${QMD_GAME}.6)
 
-add_custom_target(man-pages
-  COMMAND lua5.1 tools/man-pages.lua write README.md docs/man
+set(QMD_MAN_SOURCES)
+foreach(page ${QMD_MAN_PAGES})
+  list(APPEND QMD_MAN_SOURCES ${QMD_PACKAGING_DIR}/man/${page})
+endforeach()
+add_custom_command(OUTPUT ${QMD_MAN_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QMD_PACKAGING_DIR}/man
+  COMMAND lua5.1 tools/man-pages.lua write README.md ${QMD_PACKAGING_DIR}/man
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/tools/man-pages.lua
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  COMMENT "Writing docs/man/ from the README")
+  COMMENT "Writing the manual pages from the README")
 
 # Compressed manual pages and changelog, and the game's icons from its asset generator.
 set(QMD_PACKAGING_FILES)
-foreach(page quelmarind.6 qmd-pack.1 ${QMD_GAME}.6)
+foreach(page ${QMD_MAN_PAGES})
   set(out ${QMD_PACKAGING_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QMD_PACKAGING_DIR}/man
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${out}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page}
+    COMMAND gzip -9n -c ${QMD_PACKAGING_DIR}/man/${page} > ${out}
+    DEPENDS ${QMD_PACKAGING_DIR}/man/${page}
     COMMENT "Compressing the manual page ${page}")
   list(APPEND QMD_PACKAGING_FILES ${out})
 endforeach()

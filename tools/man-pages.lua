@@ -1,21 +1,20 @@
--- The manual pages, made from the README (Lua 5.1, run by lua5.1), so that the option tables
--- and texts a player or author reads are the same in both places:
+-- The manual pages, made from the README by the build (Lua 5.1, run by lua5.1), so that the
+-- option tables and texts a player or author reads are the same in both places:
 --
---   lua5.1 tools/man-pages.lua write README DIR         writes DIR/quelmarind.6, qmd-pack.1
---                                                       and quelmarind-spot.6
---   lua5.1 tools/man-pages.lua check README DIR [HELP]  fails unless the pages in DIR are what
---                                                       the README gives; with HELP (the text
---                                                       of `quelmarind --help`), also unless
---                                                       the README's option table names
---                                                       exactly the options that text names
+--   lua5.1 tools/man-pages.lua write README DIR     writes DIR/quelmarind.6, qmd-pack.1 and
+--                                                   quelmarind-spot.6
+--   lua5.1 tools/man-pages.lua check README DIR QUELMARIND_HELP QMD_PACK_HELP
+--       fails unless the pages in DIR are what the README gives, the options of quelmarind(6)
+--       are those of the README's option table and of `quelmarind --help` (its text in the
+--       file QUELMARIND_HELP), and the commands of qmd-pack(1) those of the README's command
+--       table and of `qmd-pack --help` (QMD_PACK_HELP), with the same command line
 --
 -- The pages take these parts of the README (by heading):
 --   quelmarind(6)       "Running a game: `quelmarind`": the command line (the first indented
 --                       block), the paragraph after it, the option table, the paragraphs
---                       from "Exit status:" on up to the replay format; "Where saves are
---                       kept" (in "Saved data")
+--                       from "Exit status:" on; "Where saves are kept" (in "Saved data")
 --   qmd-pack(1)         "Preparing files: `qmd-pack`": the command line, the command table
---                       and the paragraphs after it
+--                       and the paragraphs after it; "The scramble key"
 --   quelmarind-spot(6)  "Install (Debian 12)": the paragraph saying how `quelmarind-spot` starts;
 --                       the "How to play" paragraph of the introduction
 -- The dates and version are left out of the pages, so they depend on the README alone.
@@ -250,56 +249,109 @@ local function pages(readme)
     return result
 end
 
--- The options named in the first column of the README's option table, and in the --help text.
-local function tableOptions(readme)
-    local names = {}
-    for _, row in ipairs(blocksOf(section(parse(readme), "Running a game: `quelmarind`"),
-                              "table")[1].rows) do
-        for option in row[1]:gmatch("`(%-%-[%w-]+)") do
-            names[#names + 1] = option
-        end
-    end
+-- The sorted names that start the first cells of a table (their first word in backquotes, or
+-- with dashes every "--name" of the cell), the tags of a page's .TP entries, and the names a
+-- --help text lists in its lines indented by two spaces.
+local function sorted(names)
     table.sort(names)
     return table.concat(names, " ")
 end
 
-local function helpOptions(help)
+local function tableNames(rows, options)
+    local names = {}
+    for i = 2, #rows do
+        if options then
+            for option in rows[i][1]:gmatch("`(%-%-[%w-]+)") do
+                names[#names + 1] = option
+            end
+        else
+            names[#names + 1] = rows[i][1]:match("^`([%w-]+)")
+        end
+    end
+    return sorted(names)
+end
+
+local function pageNames(page, options)
+    local names, tag = {}, false
+    for line in page:gmatch("[^\n]+") do
+        if tag then
+            local plain = line:gsub("\\fB", ""):gsub("\\fR", ""):gsub("\\%-", "-")
+            if options then
+                for name in plain:gmatch("%-%-[%w-]+") do
+                    names[#names + 1] = name
+                end
+            else
+                names[#names + 1] = plain:match("^[%w-]+")
+            end
+        end
+        tag = line == ".TP"
+    end
+    return sorted(names)
+end
+
+local function helpNames(help, options)
     local names = {}
     for line in help:gmatch("[^\n]+") do
-        local option = line:match("^%s%s(%-%-[%w-]+)")
-        if option then
-            names[#names + 1] = option
+        local name = line:match(options and "^%s%s(%-%-[%w-]+)" or "^%s%s(%w[%w-]*)")
+        if name then
+            names[#names + 1] = name
         end
     end
-    table.sort(names)
-    return table.concat(names, " ")
+    return sorted(names)
 end
 
-local command, readmePath, dir, helpPath = ...
+local function agree(what, lists)
+    local first = lists[1][2]
+    for _, list in ipairs(lists) do
+        if list[2] ~= first then
+            io.stderr:write(what .. " differ:\n")
+            for _, other in ipairs(lists) do
+                io.stderr:write(string.format("  %-28s %s\n", other[1], other[2]))
+            end
+            return false
+        end
+    end
+    return true
+end
+
+local command, readmePath, dir, quelmarindHelp, packHelp = ...
 if command == "write" and readmePath and dir then
     for name, text in pairs(pages(readFile(readmePath))) do
         writeFile(dir .. "/" .. name, text)
     end
-elseif command == "check" and readmePath and dir then
+elseif command == "check" and readmePath and dir and quelmarindHelp and packHelp then
+    local readme = readFile(readmePath)
     local failed = false
-    for name, text in pairs(pages(readFile(readmePath))) do
+    for name, text in pairs(pages(readme)) do
         local ok, kept = pcall(readFile, dir .. "/" .. name)
         if not ok or kept ~= text then
-            io.stderr:write(dir .. "/" .. name .. " is not what the README gives: "
-                            .. "build the target man-pages\n")
+            io.stderr:write(dir .. "/" .. name .. " is not what the README gives: build again\n")
             failed = true
         end
     end
-    if helpPath then
-        local inTable, inHelp = tableOptions(readFile(readmePath)), helpOptions(readFile(helpPath))
-        if inTable ~= inHelp then
-            io.stderr:write("the README's option table names " .. inTable ..
-                            "\nquelmarind --help names        " .. inHelp .. "\n")
-            failed = true
-        end
-    end
+    local sections = parse(readme)
+    local runTable = blocksOf(section(sections, "Running a game: `quelmarind`"), "table")[1]
+    local packSection = section(sections, "Preparing files: `qmd-pack`")
+    local packHelpText = readFile(packHelp)
+    local packCommands = packHelpText:match("\ncommands:\n(.-)\n%S") or ""
+    failed = not agree("the options of quelmarind", {
+        {"README option table", tableNames(runTable.rows, true)},
+        {"quelmarind(6)", pageNames(readFile(dir .. "/quelmarind.6"), true)},
+        {"quelmarind --help", helpNames(readFile(quelmarindHelp), true)},
+    }) or failed
+    failed = not agree("the commands of qmd-pack", {
+        {"README command table", tableNames(blocksOf(packSection, "table")[1].rows, false)},
+        {"qmd-pack(1)", pageNames(readFile(dir .. "/qmd-pack.1"), false)},
+        {"qmd-pack --help", helpNames(packCommands, false)},
+    }) or failed
+    failed = not agree("the command lines of qmd-pack", {
+        {"README", blocksOf(packSection, "code")[1].text},
+        {"qmd-pack --help", packHelpText:match("^usage: ([^\n]*)") or ""},
+    }) or failed
     os.exit(failed and 1 or 0)
 else
-    io.stderr:write("usage: lua5.1 tools/man-pages.lua write|check README DIR [HELP]\n")
+    io.stderr:write("usage: lua5.1 tools/man-pages.lua write README DIR\n" ..
+                    "       lua5.1 tools/man-pages.lua check README DIR QUELMARIND_HELP " ..
+                    "QMD_PACK_HELP\n")
     os.exit(2)
 end
