@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,9 @@ bool chooseSaveDir(bool appDirWritable, const char* dataHome, const char* home) 
     if (appDirWritable) {
         return fits(gSaveDir, std::snprintf(gSaveDir, kPathSize, "%s%s", gAppDir, "/conf"));
     }
-    const std::string name = gameName(gAppDir);
+    // Named after the directory itself, also when gAppDir is "." or ends in "..".
+    char resolved[PATH_MAX];
+    const std::string name = gameName(realpath(gAppDir, resolved) != nullptr ? resolved : gAppDir);
     int written = -1;
     if (dataHome != nullptr && dataHome[0] == '/') {
         written = std::snprintf(gSaveDir, kPathSize, "%s/quelmarind/%s", dataHome, name.c_str());

@@ -22,7 +22,8 @@ bool makeDataPath(char (&out)[kPathSize], const char* name);
 // whose directory the player may write (a game being written, or one unpacked anywhere), and
 // for an installed game, whose directory is read-only, a directory of its own in the player's
 // data directory: $XDG_DATA_HOME/quelmarind/NAME (XDG_DATA_HOME defaults to
-// $HOME/.local/share), NAME being gameName(gAppDir). Empty until chooseSaveDir runs.
+// $HOME/.local/share), NAME being gameName of gAppDir with its links and "." and ".." resolved.
+// Empty until chooseSaveDir runs.
 extern char gSaveDir[kPathSize];
 // True when gSaveDir lies in the player's data directory: it and its missing parents are made
 // private (mode 0700) by the first save.

@@ -79,6 +79,11 @@ TEST(AppPathsTest, ConfPathsLieInTheSaveDirectory) {
     EXPECT_EQ(dataPath("conf/sub/a.sav"), save + "/sub/a.sav");
     EXPECT_EQ(dataPath("config.xml"), app.path("config.xml"));
     EXPECT_EQ(dataPath("img/conf/a.png"), app.path("img/conf/a.png"));
+    // The name is that of the directory itself, however gAppDir names it.
+    ASSERT_EQ(mkdir(app.path("game").c_str(), 0755), 0);
+    ASSERT_TRUE(setAppDir(app.path("game/.").c_str()));
+    ASSERT_TRUE(chooseSaveDir(false, "/data", nullptr));
+    EXPECT_STREQ(gSaveDir, "/data/quelmarind/game");
     // A new application directory starts without a choice again.
     ASSERT_TRUE(setAppDir(app.path("other").c_str()));
     EXPECT_STREQ(gSaveDir, "");
