@@ -11,4 +11,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libguichan-dev liblua5.1-0-dev lua5.1 libtinyxml-dev lua-bitop-dev lua-bitop \
   libpng-dev libjpeg62-turbo-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev lua-check \
-  lua-expat lua-penlight fonts-dejavu-core graphviz vorbis-tools xvfb >/dev/null
+  lua-expat lua-penlight fonts-dejavu-core graphviz vorbis-tools xvfb dpkg-dev lintian >/dev/null

@@ -93,7 +93,8 @@ int activeWindow(lua_State* L) {
     return 1;
 }
 
-// QMD_Get_Save_Path(): the application directory, a separator and "conf/".
+// QMD_Get_Save_Path(): the application directory, a separator and "conf/" (gSaveDir and a
+// separator: for an installed game, its directory in the player's data directory).
 int getSavePath(lua_State* L) {
     char path[kPathSize];
     bool fits = makeDataPath(path, "conf/");
@@ -131,5 +132,6 @@ void PlatformFunctions::openXml(lua_State* L) {
     // xml._save creates the save directory (QMD_Get_Save_Path) when a game has none yet.
     char saveDirectory[kPathSize];
     XmlLibrary::setSaveDirectory(
-        gAppDir[0] != '\0' && makeDataPath(saveDirectory, "conf") ? saveDirectory : nullptr);
+        gAppDir[0] != '\0' && makeDataPath(saveDirectory, "conf") ? saveDirectory : nullptr,
+        gSaveDirIsPrivate);
 }

@@ -21,8 +21,10 @@ namespace {
 
 const char* const kBufferType = "qmd.XmlBuffer";
 
-// The one directory saveFile may create (XmlLibrary::setSaveDirectory).
+// The one directory saveFile may create (XmlLibrary::setSaveDirectory), and whether it is a
+// private one (made with its missing parents, mode 0700).
 std::string gSaveDirectory;
+bool gSaveDirectoryIsPrivate = false;
 
 int collectBuffer(lua_State* L) {
     auto* buffer = static_cast<XmlBuffer*>(lua_touserdata(L, 1));
@@ -139,15 +141,17 @@ bool XmlLibrary::saveFile(std::string_view text, const char* path, unsigned char
     try {
         const std::string data = SaveCodec::encodeSaveData(std::string(text), key);
         return DurableFileWriter::write(path, data,
-                                        gSaveDirectory.empty() ? nullptr : gSaveDirectory.c_str());
+                                        gSaveDirectory.empty() ? nullptr : gSaveDirectory.c_str(),
+                                        gSaveDirectoryIsPrivate);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "quelmarind: cannot save %s: not enough memory\n", path);
         return false;
     }
 }
 
-void XmlLibrary::setSaveDirectory(const char* directory) {
+void XmlLibrary::setSaveDirectory(const char* directory, bool isPrivate) {
     gSaveDirectory = directory != nullptr ? directory : "";
+    gSaveDirectoryIsPrivate = directory != nullptr && isPrivate;
 }
 
 XmlLibrary::Status XmlLibrary::encodeText(std::string_view text, const XmlCodeTable& codes,

@@ -45,8 +45,9 @@ class XmlLibrary {
     // (with one line on standard error) when the file cannot be written.
     static bool saveFile(std::string_view text, const char* path, unsigned char key);
     // The game's save directory, the one directory that saveFile creates when it is missing;
-    // none (null or "") by default.
-    static void setSaveDirectory(const char* directory);
+    // none (null or "") by default. A private one is made with its missing parents, mode 0700
+    // (a save directory in the player's data directory, gSaveDirIsPrivate).
+    static void setSaveDirectory(const char* directory, bool isPrivate = false);
     // The encoded form of text, into out.
     static Status encodeText(std::string_view text, const XmlCodeTable& codes, XmlBuffer& out);
 

@@ -430,7 +430,9 @@ function QMD_GetDataPath() end
 function QMD_GetPathWithFileName(name) end
 
 --- The game directory's "conf/" (for saved data), ending with a slash. A game may ship without
---- it: `xml._save` creates it on the first save.
+--- it: `xml._save` creates it on the first save. For a game whose directory is not writable (an
+--- installed game) it is the game's own directory in the player's data directory instead,
+--- `$XDG_DATA_HOME/quelmarind/NAME/` (see "Where saves are kept" in the README).
 ---@return string
 function QMD_Get_Save_Path() end
 
@@ -615,7 +617,9 @@ function xml.load(path) end
 ---
 --- The save directory (`QMD_Get_Save_Path()`, the application directory's `conf/`) is created
 --- (mode 0755) when a game has none yet. Only that directory, and only its last component: a path
---- in any other missing directory fails.
+--- in any other missing directory fails. For an installed game (its directory not writable) the save
+--- directory lies in the player's data directory and is created with its missing parents, mode
+--- 0700.
 ---@param text string
 ---@param path string
 ---@return boolean

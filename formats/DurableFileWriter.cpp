@@ -77,7 +77,25 @@ bool report(const char* path, const char* what, int error) {
     return false;
 }
 
-bool writeFile(const char* path, std::string_view data, const char* creatableDirectory) {
+// Makes directory, and with parents its missing parents first, each flushed into its parent.
+bool makeDirectory(const std::string& directory, mode_t mode, bool parents) {
+    if (parents) {
+        const std::string parent = directoryOf(directory);
+        struct stat info;
+        if (parent != directory && stat(parent.c_str(), &info) != 0 &&
+            !makeDirectory(parent, mode, true)) {
+            return false;
+        }
+    }
+    if (mkdir(directory.c_str(), mode) != 0 && errno != EEXIST) {
+        return false;
+    }
+    syncDirectory(directoryOf(directory));
+    return true;
+}
+
+bool writeFile(const char* path, std::string_view data, const char* creatableDirectory,
+               bool privateDirectory) {
     const std::string target = path;
     const std::string directory = directoryOf(target);
     std::string temp;
@@ -85,10 +103,9 @@ bool writeFile(const char* path, std::string_view data, const char* creatableDir
     if (fd < 0 && errno == ENOENT && creatableDirectory != nullptr &&
         directory == withoutTrailingSlashes(creatableDirectory)) {
         // The save directory of a game that has none yet: made here, with its entry flushed.
-        if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!makeDirectory(directory, privateDirectory ? 0700 : 0755, privateDirectory)) {
             return report(path, " (creating its directory)", errno);
         }
-        syncDirectory(directoryOf(directory));
         fd = createTemporary(target, temp);
     }
     if (fd < 0) {
@@ -131,12 +148,12 @@ bool writeFile(const char* path, std::string_view data, const char* creatableDir
 }  // namespace
 
 bool DurableFileWriter::write(const char* path, std::string_view data,
-                              const char* creatableDirectory) {
+                              const char* creatableDirectory, bool privateDirectory) {
     if (path == nullptr) {
         return false;
     }
     try {
-        return writeFile(path, data, creatableDirectory);
+        return writeFile(path, data, creatableDirectory, privateDirectory);
     } catch (const std::bad_alloc&) {
         return report(path, "", ENOMEM);
     }

@@ -15,8 +15,10 @@
 // counts as a failure as well. Every failure writes one line to standard error,
 // "quelmarind: cannot save PATH: REASON".
 //
-// The directory of the path is created (mode 0755, only that last component) when it is
-// missing and is exactly creatableDirectory: the game's save directory, never another one.
+// The directory of the path is created when it is missing and is exactly creatableDirectory:
+// the game's save directory, never another one. Only that last component is made (mode 0755),
+// or, for a private one (a save directory in the player's data directory), every missing
+// component of it, each with mode 0700.
 class DurableFileWriter {
   public:
     // The steps a test may make fail (as the system call would, with EIO).
@@ -26,5 +28,6 @@ class DurableFileWriter {
 
     // Writes data to path as above; true when the new file is in place and flushed.
     // creatableDirectory may be null (no directory is created).
-    static bool write(const char* path, std::string_view data, const char* creatableDirectory);
+    static bool write(const char* path, std::string_view data, const char* creatableDirectory,
+                      bool privateDirectory = false);
 };

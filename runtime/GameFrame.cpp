@@ -106,6 +106,11 @@ void GameFrame::init() {
     if (gAppDir[0] == '\0') {
         setAppDir(Platform::programDirectory().c_str());
     }
+    // conf/ of a game whose directory is read-only (an installed game) lies in the player's
+    // data directory.
+    if (gSaveDir[0] == '\0') {
+        chooseSaveDir();
+    }
     registerMediaFunctions();
     registerPlatformFunctions();
     registerFrameFunctions();

@@ -1,13 +1,16 @@
 // Generates the sample game's pictures, sprite sheets, fonts and sounds into OUT_DIR (the
-// layout is described in demo/CMakeLists.txt).
+// layout is described in demo/CMakeLists.txt); with --icon SIZE FILE, the game's menu icon
+// (SIZE x SIZE pixels) into FILE instead.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FontGenerator.h"
+#include "GameIcon.h"
 #include "LoadingPicture.h"
 #include "MarkerGenerator.h"
 #include "SceneGenerator.h"
@@ -23,8 +26,21 @@ bool makeDir(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string error;
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[2]);
+        if (size < 16 || size > 512) {
+            std::fprintf(stderr, "qmd-demo-assets: the icon size must be 16 to 512\n");
+            return 2;
+        }
+        if (!GameIcon::write(size, argv[3], error)) {
+            std::fprintf(stderr, "qmd-demo-assets: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: qmd-demo-assets OUT_DIR\n");
+        std::fprintf(stderr, "usage: qmd-demo-assets OUT_DIR | --icon SIZE FILE\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -35,7 +51,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::string error;
     std::vector<SpriteSheetGenerator::Sheet> sheets;
     const bool ok = LoadingPicture::write(out + "/img/loading.png", error) &&
                     MarkerGenerator::writeAll(out + "/img/marker", error) &&

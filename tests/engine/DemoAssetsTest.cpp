@@ -2,6 +2,7 @@
 // directory, and the puzzles, sheets, fonts, markers and sounds are checked as the game
 // reads them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -382,6 +383,33 @@ TEST_F(DemoAssetsTest, LoadingPictureFillsTheScreen) {
     EXPECT_EQ(loading->w, 240);
     EXPECT_EQ(loading->h, 320);
     SDL_FreeSurface(loading);
+}
+
+// The menu icon of the packages (--icon SIZE FILE): a square of the size asked for, its rounded
+// corners transparent and its middle opaque; a size outside 16 to 512 is a usage error.
+TEST_F(DemoAssetsTest, IconIsASquareOfTheSizeAskedFor) {
+    TempDir dir;
+    for (int size : {48, 64}) {
+        const std::string file = dir.path("icon-" + std::to_string(size) + ".png");
+        const std::string command = std::string(QMD_DEMO_ASSETS_PATH) + " --icon " +
+                                    std::to_string(size) + " '" + file + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        SDL_Surface* icon = loadRgba(file);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->w, size);
+        EXPECT_EQ(icon->h, size);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(pixelAt(icon, 0, 0), icon->format, &r, &g, &b, &a);
+        EXPECT_EQ(a, 0) << size;
+        SDL_GetRGBA(pixelAt(icon, size / 2, size / 2), icon->format, &r, &g, &b, &a);
+        EXPECT_EQ(a, 255) << size;
+        SDL_FreeSurface(icon);
+    }
+    const std::string bad =
+        std::string(QMD_DEMO_ASSETS_PATH) + " --icon 8 '" + dir.path("x.png") + "' 2>/dev/null";
+    const int status = std::system(bad.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("x.png")));
 }
 
 TEST_F(DemoAssetsTest, GenerationIsRepeatable) {

@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
+#include "TempDir.h"
 #include "TestApp.h"
 #include "formats/DataFileReader.h"
 #include "formats/SaveCodec.h"
 #include "formats/ScriptScramble.h"
+#include "platform/AppPaths.h"
 
 namespace {
 
@@ -118,11 +120,14 @@ class DemoGameTest : public ::testing::Test {
         closedir(dir);
     }
 
-    TestApp::Result play(const std::string& replay, int frames, const std::string& screenshot) {
-        mApp.writeFile("replay.txt", replay);
-        std::string command = "QMD_GAME_SEED=" + std::to_string(kSeed) + " '" +
+    // Runs the game on the replay; environment (assignments) goes before the command.
+    TestApp::Result play(const std::string& replay, int frames, const std::string& screenshot,
+                         const std::string& environment = "") {
+        const std::string replayFile = mScratch.path("replay.txt");
+        std::ofstream(replayFile) << replay;
+        std::string command = environment + " QMD_GAME_SEED=" + std::to_string(kSeed) + " '" +
                               QMD_QUELMARIND_PATH + "' --headless --virtual-clock --frames " +
-                              std::to_string(frames) + " --input '" + mApp.path("replay.txt") + "'";
+                              std::to_string(frames) + " --input '" + replayFile + "'";
         if (!screenshot.empty()) {
             command += " --screenshot '" + mApp.path(screenshot) + "'";
         }
@@ -178,6 +183,7 @@ class DemoGameTest : public ::testing::Test {
     }
 
     TestApp mApp;
+    TempDir mScratch;  // the replays, outside the game's directory
 };
 
 // A picture point at least kTolerance + 5 pixels away from every region.
@@ -535,6 +541,46 @@ TEST_F(DemoGameTest, SaveMakesTheMissingSaveDirectory) {
     EXPECT_EQ(r.out.find("save: could not"), std::string::npos) << r.out;
     const std::string saved = savedText();
     EXPECT_NE(saved.find("<options sound=\"on\" music=\"7\"/>"), std::string::npos) << saved;
+}
+
+// An installed game's directory is read-only: its saves go to a directory of its own in the
+// player's data directory (XDG_DATA_HOME), made private (0700) with its missing parents by the
+// first save, and are read from there. The same game made writable again keeps them in conf/.
+// (The directory is made read-only by its permission bits, which the program honours for the
+// superuser too: AppPathsTest.DirectoryWritableFollowsThePermissionBits.)
+TEST_F(DemoGameTest, ReadOnlyGameSavesInThePlayersDataDirectory) {
+    std::filesystem::remove_all(mApp.path("conf"));
+    const std::string data = mScratch.path("data");
+    const std::string saveDir = data + "/quelmarind/" + gameName(mApp.dir().c_str());
+    const std::string environment = "XDG_DATA_HOME='" + data + "'";
+    const std::string options = "10 tap 120 202\n40 tap 120 224\n";  // options open, close
+    ASSERT_EQ(chmod(mApp.dir().c_str(), 0555), 0);
+    TestApp::Result r = play(options, 45, "", environment);
+    TestApp::Result second = play("", 15, "", environment);
+    ASSERT_EQ(chmod(mApp.dir().c_str(), 0755), 0);
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("save: missing"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("save: could not"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(mApp.path("conf")));
+    for (const std::string& dir : {data, data + "/quelmarind", saveDir}) {
+        struct stat info;
+        ASSERT_EQ(stat(dir.c_str(), &info), 0) << dir;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << dir;
+    }
+    std::ifstream saved(saveDir + "/quelmarind.sav", std::ios::binary);
+    std::string head(4, '\0');
+    saved.read(&head[0], 4);
+    EXPECT_EQ(head, "QMD#");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("save: loaded"), std::string::npos) << second.out;
+
+    // Writable again: conf/ beside the scripts, as for any game being written.
+    r = play(options, 45, "", environment);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("save: missing"), std::string::npos) << r.out;
+    EXPECT_NE(savedText().find("<options sound=\"on\" music=\"7\"/>"), std::string::npos);
 }
 
 // Scenes that cannot be played are skipped with a line each on standard error, and the run
