@@ -16,58 +16,15 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "SdlTestSupport.h"
-#include "TempAppDir.h"
+#include "WidgetScene.h"
 #include "platform/EngineClock.h"
-#include "sprites/SpriteManager.h"
 #include "widgets/Container.h"
-#include "widgets/ScreenGraphics.h"
 #include "widgets/SpriteContain.h"
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 320;
-
-// The screen, the GUI and a sprite manager with the 16 x 16 sprite "tile" (action "show"),
-// in a temporary application directory; the virtual clock runs while it lives.
-class WidgetScene {
-  public:
-    WidgetScene() : mScreen(startVideo(kWidth, kHeight, 16)) {
-        if (mScreen == nullptr) {
-            return;
-        }
-        SDL_Surface* picture = makePicture(16, 16);
-        fillRect(picture, 0, 0, 16, 16, 0xFAC828);
-        mDir.writePicture("tile.png", picture);
-        SDL_FreeSurface(picture);
-        mDir.write("sheet.xml",
-                   "<Game><Sprites><tile name=\"tile\" pic=\"tile.png\" w=\"16\" h=\"16\">"
-                   "<show name=\"show\" fps=\"1\"><f x=\"0\" y=\"0\" w=\"16\" h=\"16\"/></show>"
-                   "</tile></Sprites></Game>");
-        mReady = mManager.loadXml("sheet.xml", true);
-        EngineClock::useVirtual(true);
-        mGraphics.setTarget(mScreen);
-        mGui.setGraphics(&mGraphics);
-        mGui.setInput(&mInput);
-    }
-    ~WidgetScene() {
-        EngineClock::useVirtual(false);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    bool ready() const { return mReady; }
-
-    SDL_Surface* mScreen;
-    SpriteManager mManager;
-    ScreenGraphics mGraphics;
-    gcn::SDLInput mInput;
-    gcn::Gui mGui;
-
-  private:
-    bool mReady = false;
-    TempAppDir mDir;
-};
+constexpr int kWidth = WidgetScene::kWidth;
+constexpr int kHeight = WidgetScene::kHeight;
 
 // 100 widgets under a full-screen opaque top: 4 groups (2 opaque), each with 4 panels
 // (alternately opaque) of 5 children (4 small opaque containers and 1 sprite container).

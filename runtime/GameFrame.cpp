@@ -23,6 +23,7 @@ extern "C" {
 #include "lua/binding/ScriptBindingBase.h"
 #include "lua/host/ScriptInterrupt.h"
 #include "widgets/ScreenGraphics.h"
+#include "widgets/ScreenGui.h"
 
 GameFrame* gGameFrame = nullptr;
 LuaState** gLuaSlot = nullptr;
@@ -420,7 +421,7 @@ void GameFrame::initGui() {
     mGraphics = new ScreenGraphics();
     mGraphics->setTarget(mScreen);
     mInput = new gcn::SDLInput();
-    mGui = new gcn::Gui();
+    mGui = new ScreenGui();
     mGui->setTabbingEnabled(false);
     mGui->setGraphics(mGraphics);
     mGui->setInput(mInput);

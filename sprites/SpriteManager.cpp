@@ -51,11 +51,11 @@ SpriteManager::~SpriteManager() {
 }
 
 void SpriteManager::attachInstance(SpriteInstance* instance) {
-    mInstances.push_back(instance);
+    mInstances.insert(instance);
 }
 
 void SpriteManager::detachInstance(SpriteInstance* instance) {
-    mInstances.erase(std::remove(mInstances.begin(), mInstances.end(), instance), mInstances.end());
+    mInstances.erase(instance);
 }
 
 const char* SpriteManager::lastError() {

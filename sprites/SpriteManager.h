@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ScriptLink.h"
@@ -91,7 +92,7 @@ class SpriteManager : public ScriptLink {
     std::map<std::string, std::unique_ptr<SpritePicture>> mPictures;
     std::map<std::string, std::unique_ptr<SpriteDef>> mSprites;
     ScrambledXmlDocument mDocument;
-    std::vector<SpriteInstance*> mInstances;
+    std::unordered_set<SpriteInstance*> mInstances;  // detached in constant time
     std::vector<std::string> mSheets;
     std::string mDocumentSheet;  // the file mDocument was read from
 };

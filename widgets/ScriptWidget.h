@@ -3,6 +3,7 @@
 #include <guichan/widget.hpp>
 
 #include "widgets/ScriptWidgetBase.h"
+#include "widgets/WidgetListGuard.h"
 
 // A GUI library widget class (gcn::Button, gcn::Label, ...) as scripts use it: the library
 // class with the engine's motion and common operations (ScriptWidgetBase). Differences from
@@ -10,12 +11,15 @@
 //  - logic runs the motion update first;
 //  - setPosition, called on the engine class, cancels a glide (the library's setPosition is
 //    not virtual: code holding a plain gcn::Widget* does not get this);
-//  - a focus request outside a GUI throws the engine's message.
+//  - a focus request outside a GUI throws the engine's message;
+//  - destroying it takes constant time in the library's list of living widgets
+//    (WidgetListGuard).
 // Containers use ScriptContainer, which adds the child-list rules.
 template <class Base>
-class ScriptWidget : public Base, public ScriptWidgetBase {
+class ScriptWidget : private WidgetListGuard, public Base, public ScriptWidgetBase {
   public:
     using Base::Base;
+    ~ScriptWidget() override { hide(this, mListed); }
 
     gcn::Widget& widget() override { return *this; }
 
@@ -59,4 +63,8 @@ class ScriptWidget : public Base, public ScriptWidgetBase {
     using ScriptWidgetBase::setBackgroundColor;
     using ScriptWidgetBase::setBaseColor;
     using ScriptWidgetBase::setForegroundColor;
+
+  private:
+    // Made after the library's widget, which has just listed itself.
+    Node mListed = lastListed();
 };

@@ -49,6 +49,8 @@ class ScriptWidgetBase : public ScriptLink {
 
     // The widget itself.
     virtual gcn::Widget& widget() = 0;
+    // Whether the widget holds children (containers).
+    virtual bool hasChildren() const { return false; }
 
     // The engine side of a widget, or null for a plain library widget (or null).
     static ScriptWidgetBase* of(gcn::Widget* widget);

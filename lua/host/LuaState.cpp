@@ -128,14 +128,17 @@ struct ProtectedCall {
     lua_CFunction function;
     void* ud;
     std::string* traceback;
-    int outerDepth;  // the calls from runProtected down
+    int outerDepth;  // the calls below the protected function
 };
+
+// The protectedCall that runs now, innermost first (one calling another restores it).
+ProtectedCall* gProtectedCall = nullptr;
 
 // Message handler of protectedCall: keeps the traceback of the failing calls (from the one
 // that raised the error up to the protected function, which is left out with everything
-// below it) and gives the error value back as it came. Upvalue: the ProtectedCall.
+// below it) and gives the error value back as it came.
 int keepTraceback(lua_State* L) {
-    auto* call = static_cast<ProtectedCall*>(lua_touserdata(L, lua_upvalueindex(1)));
+    ProtectedCall* call = gProtectedCall;
     // Level 0 is this handler; the protected function is at depth - outerDepth - 1.
     try {
         const int last = stackDepth(L) - call->outerDepth - 2;
@@ -147,20 +150,27 @@ int keepTraceback(lua_State* L) {
     return 1;
 }
 
-// Runs under lua_cpcall: calls the function with the message handler and raises its error
-// again, unchanged.
+// The protected function: runs the ProtectedCall's function in its own frame.
 int runProtected(lua_State* L) {
-    auto* call = static_cast<ProtectedCall*>(lua_touserdata(L, 1));
-    call->outerDepth = stackDepth(L);
-    lua_pushlightuserdata(L, call);
-    lua_pushcclosure(L, keepTraceback, 1);
-    const int handler = lua_gettop(L);
-    lua_pushcfunction(L, call->function);
-    lua_pushlightuserdata(L, call->ud);
-    if (lua_pcall(L, 1, 0, handler) != 0) {
-        return lua_error(L);
+    return gProtectedCall->function(L);
+}
+
+// Registry keys of the two functions above, made once per interpreter so that a protected
+// call allocates nothing.
+char kKeepTracebackKey;
+char kRunProtectedKey;
+
+// Pushes the function kept in the registry under key, making it when missing.
+void pushKept(lua_State* L, void* key, lua_CFunction function) {
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, function);
+        lua_pushlightuserdata(L, key);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
     }
-    return 0;
 }
 
 int openLibraries(lua_State* L) {
@@ -229,6 +239,9 @@ int setUpState(lua_State* L) {
     const char* libraryPath = static_cast<const char*>(lua_touserdata(L, 1));
     lua_pushcfunction(L, openLibraries);
     lua_call(L, 0, 0);
+    pushKept(L, &kKeepTracebackKey, keepTraceback);
+    pushKept(L, &kRunProtectedKey, runProtected);
+    lua_pop(L, 2);
 
     lua_getglobal(L, LUA_LOADLIBNAME);
     lua_pushstring(L, LuaState::kPackagePath);
@@ -344,8 +357,21 @@ std::string LuaState::traceback(lua_State* thread, int level, int last) {
 
 int LuaState::protectedCall(lua_State* L, lua_CFunction f, void* ud, std::string& traceback) {
     traceback.clear();
-    ProtectedCall call{f, ud, &traceback, 0};
-    return lua_cpcall(L, runProtected, &call);
+    if (!lua_checkstack(L, 4)) {
+        lua_pushliteral(L, "stack overflow");  // uses the room kept for C functions
+        return LUA_ERRRUN;
+    }
+    ProtectedCall call{f, ud, &traceback, stackDepth(L)};
+    pushKept(L, &kKeepTracebackKey, keepTraceback);
+    const int handler = lua_gettop(L);
+    pushKept(L, &kRunProtectedKey, runProtected);
+    lua_pushlightuserdata(L, ud);
+    ProtectedCall* outer = gProtectedCall;
+    gProtectedCall = &call;
+    const int status = lua_pcall(L, 1, 0, handler);
+    gProtectedCall = outer;
+    lua_remove(L, handler);
+    return status;
 }
 
 int LuaState::getTickCount(lua_State* L) {

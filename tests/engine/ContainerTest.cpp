@@ -1,8 +1,11 @@
 // The script container: transparent until opaque, drawing order and its changes, the child
 // list's failures, children that outlive their container or die inside it, and children that
-// change the tree from inside their own logic.
+// change the tree from inside their own logic; deep trees; the library's list of living widgets
+// and the GUI's tear-down.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "SdlTestSupport.h"
 #include "WidgetTestScreen.h"
 #include "widgets/Container.h"
+#include "widgets/ScreenGui.h"
 
 namespace {
 
@@ -272,4 +276,148 @@ TEST_F(ContainerTest, NegativeAndEmptySizesDrawNothing) {
             }
         }
     }
+}
+
+TEST_F(ContainerTest, DeepTreesDrawAtTheSumOfTheOffsetsAndOnlyWhereEveryAncestorIsShown) {
+    // A chain of 60 containers, each at (1, 2) in the one before, a probe in the innermost.
+    std::vector<std::unique_ptr<Container>> chain;
+    for (int i = 0; i < 60; ++i) {
+        chain.push_back(std::make_unique<Container>());
+        chain.back()->setDimension(gcn::Rectangle(1, 2, 200, 250));
+        if (i == 0) {
+            mScreen.mTop.add(chain.back().get());
+        } else {
+            chain[i - 1]->add(chain.back().get());
+        }
+    }
+    ProbeWidget probe(0, 0, 4, 4, gcn::Color(255, 0, 0));
+    chain.back()->add(&probe);
+    mScreen.draw();
+    EXPECT_TRUE(colourAt(60, 120, kRed));
+    EXPECT_TRUE(colourAt(59, 119, 0));
+
+    chain[30]->setVisible(false);  // a link in the middle hides everything below it
+    mScreen.draw();
+    EXPECT_TRUE(colourAt(60, 120, 0));
+    chain[30]->setVisible(true);
+    probe.setVisible(false);
+    mScreen.draw();
+    EXPECT_TRUE(colourAt(60, 120, 0));
+    probe.setVisible(true);
+    mScreen.draw();
+    EXPECT_TRUE(colourAt(60, 120, kRed));
+
+    // A hidden container drawn on its own shows none of its children either, as the library's.
+    mScreen.mTop.setVisible(false);
+    mScreen.mGraphics._beginDraw();
+    mScreen.mGraphics.pushClipArea(chain.front()->getDimension());
+    chain.front()->draw(&mScreen.mGraphics);
+    mScreen.mGraphics.popClipArea();
+    mScreen.mGraphics._endDraw();
+    mScreen.mTop.setVisible(true);
+    mScreen.draw();
+    EXPECT_TRUE(colourAt(60, 120, kRed));
+}
+
+TEST_F(ContainerTest, ManyChildrenKeepTheirOrderThroughTheListOperations) {
+    Container box;
+    std::vector<std::unique_ptr<ProbeWidget>> children;
+    std::list<gcn::Widget*> expected;
+    for (int i = 0; i < 50; ++i) {
+        children.push_back(std::make_unique<ProbeWidget>(0, 0, 1, 1, gcn::Color(0, 0, 0)));
+        box.add(children.back().get());
+        expected.push_back(children.back().get());
+    }
+    auto move = [&](int i, bool top) {
+        gcn::Widget* child = children[i].get();
+        expected.remove(child);
+        if (top) {
+            box.moveToTop(child);
+            expected.push_back(child);
+        } else {
+            box.moveToBottom(child);
+            expected.push_front(child);
+        }
+    };
+    move(10, true);
+    move(49, false);
+    move(0, true);
+    box.add(children[20].get());  // again: to the top
+    expected.remove(children[20].get());
+    expected.push_back(children[20].get());
+    box.remove(children[30].get());
+    expected.remove(children[30].get());
+    expected.remove(children[40].get());
+    children[40].reset();  // dies: leaves the list
+    EXPECT_EQ(box.children(), expected);
+    EXPECT_EQ(box.childCount(), 48u);
+    EXPECT_FALSE(box.hasChild(children[30].get()));
+    EXPECT_EQ(children[30]->getParent(), nullptr);
+    EXPECT_EQ(failure([&] { box.remove(children[30].get()); }),
+              "There is no such widget in this container.");
+    EXPECT_EQ(failure([&] { box.moveToTop(children[30].get()); }),
+              "There is no such widget in this container.");
+    box.add(children[30].get());
+    EXPECT_EQ(box.children().back(), children[30].get());
+    box.clear();
+    EXPECT_EQ(box.childCount(), 0u);
+    EXPECT_FALSE(box.hasChild(children[0].get()));
+    EXPECT_EQ(children[0]->getParent(), nullptr);
+    box.add(children[0].get());
+    EXPECT_EQ(box.children(), (std::list<gcn::Widget*>{children[0].get()}));
+}
+
+TEST_F(ContainerTest, TheLibrarysListOfLivingWidgetsFollowsEveryDestruction) {
+    // Destroyed in any order, and from inside another widget's destruction (a death listener).
+    class Chain : public gcn::DeathListener {
+      public:
+        void death(const gcn::Event&) override { delete mNext; }
+        gcn::Widget* mNext = nullptr;
+    };
+    std::vector<gcn::Widget*> widgets;
+    for (int i = 0; i < 6; ++i) {
+        widgets.push_back(new ProbeWidget(0, 0, 1, 1, gcn::Color(0, 0, 0)));
+    }
+    Chain chain;
+    chain.mNext = widgets[1];
+    widgets[4]->addDeathListener(&chain);
+    for (int doomed : {4, 0, 5}) {
+        delete widgets[doomed];
+    }
+    for (int i = 0; i < 6; ++i) {
+        const bool alive = i == 2 || i == 3;
+        EXPECT_EQ(gcn::Widget::widgetExists(widgets[i]), alive) << i;
+    }
+    EXPECT_TRUE(gcn::Widget::widgetExists(&mScreen.mTop));
+    delete widgets[3];
+    delete widgets[2];
+    EXPECT_FALSE(gcn::Widget::widgetExists(widgets[2]));
+    EXPECT_TRUE(gcn::Widget::widgetExists(&mScreen.mTop));
+}
+
+TEST(ScreenGuiTest, DestroyingTheGuiDetachesTheTreeFromItsFocusHandler) {
+    Container top;
+    Container box;
+    ProbeWidget a(0, 0, 1, 1, gcn::Color(0, 0, 0));
+    ProbeWidget b(0, 0, 1, 1, gcn::Color(0, 0, 0));
+    top.add(&box);
+    box.add(&a);
+    box.add(&b);
+    {
+        ScreenGui gui;
+        gui.setTop(&top);
+        b.setFocusable(true);
+        b.requestFocus();
+        EXPECT_TRUE(b.isFocused());
+    }
+    for (gcn::Widget* widget : std::vector<gcn::Widget*>{&top, &box, &a, &b}) {
+        EXPECT_EQ(widget->_getFocusHandler(), nullptr);
+    }
+    EXPECT_FALSE(b.isFocused());
+    EXPECT_EQ(b.getParent(), &box);
+    // The tree works in a new GUI.
+    ScreenGui gui;
+    gui.setTop(&top);
+    b.requestFocus();
+    EXPECT_TRUE(b.isFocused());
 }

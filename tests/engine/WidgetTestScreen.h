@@ -9,6 +9,7 @@
 class SpriteManager;
 class TempAppDir;
 #include "widgets/ScreenGraphics.h"
+#include "widgets/ScreenGui.h"
 
 // The widget tests' screen: a 240 x 320 16-bit software screen on SDL's dummy driver, a GUI
 // drawing it through the engine's graphics with SDL input, a black opaque top container of
@@ -36,7 +37,7 @@ class WidgetTestScreen {
     ScreenGraphics mGraphics;
     gcn::SDLInput mInput;
     Container mTop;
-    gcn::Gui mGui;
+    ScreenGui mGui;
 };
 
 // Writes a sprite sheet into dir and loads it into manager: "tile", 16 x 16 yellow, and

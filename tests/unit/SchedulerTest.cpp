@@ -300,6 +300,142 @@ TEST_F(Scheduler, KillInsideTheTimersOwnFunctionStopsItAndTheRecordGoesAtTheNext
     EXPECT_EQ(eval("n"), "1");
 }
 
+TEST_F(Scheduler, DueRecordsGoInTheOrderTheyWereMadeNotInTheOrderOfTheirDueTimes) {
+    // Made long first, short second: both due in one frame, the long one goes first. A tick
+    // resumes the sleepers before it calls the timers.
+    ASSERT_EQ(run("function slow() note('slow') end function fast() note('fast') end\n"
+                  "function same1() note('same1') end function same2() note('same2') end\n"
+                  "lua_set_timer('slow', 150) lua_set_timer('fast', 40)\n"
+                  "lua_set_timer('same2', 100) lua_set_timer('same1', 100)\n"
+                  "sleeper('long', 150) sleeper('short', 40)"),
+              "");
+    EXPECT_EQ(frame(200), "");
+    EXPECT_EQ(log(), "long@1200 short@1200 slow fast same2 same1");
+}
+
+TEST_F(Scheduler, ATimerKeepsItsPlaceUntilTheWalkRemovesIt) {
+    // Timers of 30 ms in 40 ms frames: due in every frame.
+    ASSERT_EQ(run("function a() note('a') if again then again() end end\n"
+                  "function b() note('b') end\n"
+                  "function c() note('c') if late then late() end end\n"
+                  "lua_set_timer('a', 30) lua_set_timer('b', 30) lua_set_timer('c', 30)"),
+              "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a b c");
+    // Killed before the tick and set again by a timer ahead of it: still in its place, and
+    // restarted (not due in this frame).
+    ASSERT_EQ(run("log = {} lua_kill_timer('b') again = function() lua_set_timer('b', 30) end"),
+              "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c");
+    EXPECT_EQ(mScheduler->timerCount(), 3u);
+    ASSERT_EQ(run("log = {} again = nil"), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a b c");
+    // Killed before the tick and set again by a timer behind it: the walk has removed it, so
+    // the new one comes last.
+    ASSERT_EQ(run("log = {} lua_kill_timer('b') late = function() lua_set_timer('b', 30) end"), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c");
+    ASSERT_EQ(run("log = {} late = nil"), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c b");
+    // A timer that sets itself again in its own call keeps its place.
+    ASSERT_EQ(run("log = {} again = function() lua_set_timer('a', 30) end"), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c b a c b");
+}
+
+TEST_F(Scheduler, KillsDuringTheWalk) {
+    // a kills b, which the walk has not reached: b is not called and goes in this tick. c kills
+    // a, which the walk has passed: a goes at the next tick.
+    ASSERT_EQ(run("function a() note('a') lua_kill_timer('b') end\n"
+                  "function b() note('b') end\n"
+                  "function c() note('c') lua_kill_timer('a') end\n"
+                  "lua_set_timer('a', 30) lua_set_timer('b', 30) lua_set_timer('c', 30)"),
+              "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c");
+    EXPECT_EQ(mScheduler->timerCount(), 2u);
+    EXPECT_FALSE(mScheduler->timerActive("a"));
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "a c c");
+    EXPECT_EQ(mScheduler->timerCount(), 1u);
+    // A timer made during the walk is reached by it, and called when the clock has moved past
+    // its first due time meanwhile.
+    ASSERT_EQ(run("log = {} lua_kill_timer('c')\n"
+                  "function d() note('d') lua_set_timer('e', 0) end\n"
+                  "function e() note('e') end\n"
+                  "lua_set_timer('d', 30)"),
+              "");
+    gStepPerRead = 1;
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "d e");
+}
+
+TEST_F(Scheduler, ManyRecordsStayInOrder) {
+    // 300 timers and sleepers made in one order with due times in another.
+    ASSERT_EQ(
+        run("order = {}\n"
+            "for i = 1, 300 do\n"
+            "  local name = 't' .. i\n"
+            "  _G[name] = function() order[#order + 1] = i end\n"
+            "  lua_set_timer(name, (i * 7) % 120)\n"
+            "  coroutine.wrap(function() lua_sleep((i * 13) % 120) order[#order + 1] = -i end)()\n"
+            "end"),
+        "");
+    EXPECT_EQ(frame(200), "");
+    // Every sleeper in the order it slept, then every timer in the order it was set.
+    EXPECT_EQ(eval("#order"), "600");
+    EXPECT_EQ(eval("(function() for i = 1, 300 do\n"
+                   "  if order[i] ~= -i or order[300 + i] ~= i then return i end\n"
+                   "end return 'ordered' end)()"),
+              "ordered");
+}
+
+namespace {
+
+// wait(name): the calling coroutine waits for the event, as a sprite's action does.
+int waitForEvent(lua_State* L) {
+    std::size_t length = 0;
+    const char* name = luaL_checklstring(L, 1, &length);
+    lua_pushthread(L);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    gScheduler->addWaiter(L, ref, std::string_view(name, length), false);
+    return lua_yield(L, 0);
+}
+
+}  // namespace
+
+TEST_F(Scheduler, EventWaitsEndAtTheTickAfterTheEventIsSetOrDeleted) {
+    lua_register(L, "wait", waitForEvent);
+    // The third coroutine is resumed by other means and goes to sleep: its wait is dropped.
+    ASSERT_EQ(run("lua_create_event('ev') lua_create_event('gone')\n"
+                  "coroutine.wrap(function() wait('ev') note('ev') end)()\n"
+                  "coroutine.wrap(function() wait('gone') note('gone') end)()\n"
+                  "local co = coroutine.create(function()\n"
+                  "  wait('ev') note('other') lua_sleep(100000) note('never')\n"
+                  "end)\n"
+                  "coroutine.resume(co)\n"
+                  "coroutine.wrap(function() wait('nothing') note('nothing') end)()\n"
+                  "coroutine.resume(co)"),
+              "");
+    EXPECT_EQ(mScheduler->waiterCount(), 4u);
+    EXPECT_EQ(log(), "other");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "other nothing");  // a wait on a missing event ends at once
+    EXPECT_EQ(mScheduler->waiterCount(), 2u);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "other nothing");
+    ASSERT_EQ(run("lua_set_event('ev') lua_del_event('gone')"), "");
+    EXPECT_EQ(log(), "other nothing");  // resumed at the next tick
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(log(), "other nothing ev gone");
+    EXPECT_EQ(mScheduler->waiterCount(), 0u);
+    EXPECT_EQ(mScheduler->sleeperCount(), 1u);
+}
+
 TEST_F(Scheduler, TimerFunctionIsLookedUpAtEachCallAndItsErrorsAreFatal) {
     // A timer function runs protected; its error (or a missing function) takes the fatal path,
     // which no script can catch: the message goes to standard error and the process ends.
