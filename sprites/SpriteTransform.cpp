@@ -38,7 +38,19 @@ SDL_Surface* SpriteTransform::cutFrame(SDL_Surface* picture, const SpriteFrame& 
     if (copy == nullptr) {
         return nullptr;
     }
+    // A picture run-length encoded for the screen is encoded for the surface it was last blitted
+    // onto: blitted onto this short-lived copy with its encoding kept, it would keep pointing at
+    // the copy once that is freed (and SDL re-encodes for it after the next lock). It is copied
+    // plain and encoded for the screen again at its next draw there.
+    const bool encoded = (picture->flags & SDL_RLEACCELOK) != 0 && picture->format->Amask != 0 &&
+                         (picture->flags & SDL_SRCALPHA) != 0;
+    if (encoded) {
+        SDL_SetAlpha(picture, SDL_SRCALPHA, picture->format->alpha);
+    }
     blit(picture, frame.x, frame.y, frame.width, frame.height, copy, 0, 0);
+    if (encoded) {
+        SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, picture->format->alpha);
+    }
     if (!zoom) {
         return copy;
     }
