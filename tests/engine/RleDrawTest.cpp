@@ -179,10 +179,12 @@ TEST_P(RleDrawTest, SpriteFramesDrawTheSameEncoded) {
     EXPECT_EQ(encodedAgainstPlain(
                   s, alphaEncoded(),
                   [&] {
+                      // Turned first: cutting a frame out for turning leaves the picture
+                      // to be encoded again at its next draw onto the screen.
                       for (int i = 0; i < 2; ++i) {
+                          action->drawActionFrame(mScreen, i, 60, 50, 30.0f, 255);
                           action->drawActionFrame(mScreen, i, 10 + i * 40, 7, 0.0f, 255);
                           action->drawActionFrame(mScreen, i, -5, 110 - i * 10, 0.0f, 255);
-                          action->drawActionFrame(mScreen, i, 60, 50, 30.0f, 255);
                       }
                   }),
               "");
