@@ -128,12 +128,12 @@ void runFrames(benchmark::State& state, const std::string& script, const char* c
 }
 
 const char* kByMoveTo =
-    "for _, b in ipairs(boxes) do b:moveTo(b:getX() + 100, b:getY() + 100, 100000000) end\n";
+    "for _, b in ipairs(boxes) do b:moveTo(b:getX() + 100, b:getY() + 100, 2000000000) end\n";
 const char* kByTransition =
     "local transition = require 'transition'\n"
     "local function glide(p) local w = 1 - (1 - p) ^ 2 return w * w end\n"
     "for _, b in ipairs(boxes) do transition.to(b, {x = b:getX() + 100, y = b:getY() + 100, "
-    "time = 100000000, easing = glide}) end\n";
+    "time = 2000000000, easing = glide}) end\n";
 
 void transitionBaseline(benchmark::State& state) {
     runFrames(state, std::string(kSprites) + kByMoveTo, "boxes[1]:getX() < 100");
@@ -157,7 +157,7 @@ void timerIdleBaseline(benchmark::State& state) {
     runFrames(state,
               std::string(kSmallScreen) +
                   "function later() error('due') end\n"
-                  "for i = 1, 10000 do lua_set_timer('later' .. i, 100000000 + i) _G['later' .. "
+                  "for i = 1, 10000 do lua_set_timer('later' .. i, 2000000000 - i) _G['later' .. "
                   "i] = later end\n",
               "true");
 }
@@ -167,7 +167,7 @@ void timerIdleSubject(benchmark::State& state) {
               std::string(kSmallScreen) +
                   "local timer = require 'timer'\n"
                   "function later() error('due') end\n"
-                  "for i = 1, 10000 do timer.after(100000000 + i, later) end\n"
+                  "for i = 1, 10000 do timer.after(2000000000 - i, later) end\n"
                   "pending = timer.pending\n",
               "pending() == 10000");
 }

@@ -6,13 +6,14 @@
 --   timer.cancel(h)
 --
 -- Pending calls wait in one binary heap ordered by due time (then by creation), driven by a
--- single engine timer ("__stdlib_timer", every frame): a frame in which nothing is due costs
--- one comparison however many calls wait. A call is due in the first frame in which more than
--- its delay has passed on the engine clock (GetTickCount), as for lua_set_timer, so runs on
--- the virtual clock repeat exactly. Functions run on the main thread like any timer function:
--- an error in one takes the engine's path for a failing timer (reported, the program ends).
+-- single engine timer ("__stdlib_timer") set to go off when the first of them is due: a frame
+-- in which nothing is due costs nothing here, however many calls wait. A call is due in the
+-- first frame in which more than its delay has passed on the engine clock (GetTickCount), as
+-- for lua_set_timer, so runs on the virtual clock repeat exactly. Functions run on the main
+-- thread like any timer function: an error in one takes the engine's path for a failing timer
+-- (reported, the program ends).
 
-local GetTickCount, lua_set_timer = GetTickCount, lua_set_timer
+local GetTickCount, lua_set_timer, lua_kill_timer = GetTickCount, lua_set_timer, lua_kill_timer
 local floor, type, error = math.floor, type, error
 
 local timer = {}
@@ -20,7 +21,7 @@ local timer = {}
 local heap = {}     -- heap[1] is the next due; each entry is a handle
 local size = 0
 local created = 0   -- creation counter: same-due calls run in creation order
-local driving = false
+local armed        -- the due time the engine timer is set for; false: stopped; nil: to be set
 
 local function before(a, b)
     if a.due ~= b.due then
@@ -92,6 +93,21 @@ local function remove(i)
     return entry
 end
 
+-- Sets the engine timer for the first pending call (a timer of that name is set again from
+-- now), or stops it when nothing waits. The engine calls it in the first frame in which more
+-- than the interval has passed: the frame in which that call is due.
+local function arm(now)
+    if size == 0 then
+        if armed ~= false then
+            lua_kill_timer("__stdlib_timer")
+        end
+        armed = false
+    elseif armed ~= heap[1].due then
+        armed = heap[1].due
+        lua_set_timer("__stdlib_timer", armed - now)
+    end
+end
+
 -- The engine timer's function: runs every call that is due now, the heap whole before each
 -- call (a function may add, cancel or fail). A repeating call runs at most once per frame; its
 -- next turn is counted from when it was due, so it keeps its pace (but never falls behind the
@@ -121,6 +137,8 @@ function __stdlib_timer()
             end
         end
     end
+    armed = nil
+    arm(now)
 end
 
 local function schedule(ms, fn, count, name)
@@ -134,11 +152,11 @@ local function schedule(ms, fn, count, name)
         ms = 0
     end
     created = created + 1
-    local entry = {due = GetTickCount() + ms, seq = created, ms = ms, fn = fn, count = count}
+    local now = GetTickCount()
+    local entry = {due = now + ms, seq = created, ms = ms, fn = fn, count = count}
     push(entry)
-    if not driving then
-        driving = true
-        lua_set_timer("__stdlib_timer", 0)
+    if heap[1] == entry then
+        arm(now)
     end
     return entry
 end
