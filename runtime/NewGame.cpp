@@ -135,7 +135,11 @@ bool writeNewFile(const std::string& path, const char* text) {
 bool usable(const std::string& dir, std::string& reason) {
     struct stat info;
     if (stat(dir.c_str(), &info) != 0) {
-        return errno == ENOENT || (reason = std::strerror(errno), false);
+        if (errno == ENOENT) {
+            return true;
+        }
+        reason = std::strerror(errno);
+        return false;
     }
     if (!S_ISDIR(info.st_mode)) {
         reason = "it exists and is not a directory";
