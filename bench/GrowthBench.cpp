@@ -58,6 +58,16 @@ void reportPerItem(benchmark::State& state, double seconds, double items) {
 
 enum class Phase { kBuild, kFrame, kTeardown };
 
+// One frame of the GUI on the engine clock (its logic and its drawing); its processor time.
+template <class Gui>
+double timeFrame(Gui& gui) {
+    EngineClock::advanceFrame();
+    const double start = BenchClock::now();
+    gui.logic();
+    gui.draw();
+    return secondsSince(start);
+}
+
 std::unique_ptr<gcn::Widget> makeSprite(WidgetScene& scene) {
     auto icon = std::make_unique<SpriteIcon>(&scene.mManager, "tile");
     icon->playAction("show", -1);
@@ -96,11 +106,7 @@ void flatGrowth(benchmark::State& state, Phase phase, bool sprites) {
         double seconds = secondsSince(start);
 
         if (phase == Phase::kFrame) {
-            EngineClock::advanceFrame();
-            start = BenchClock::now();
-            gui->logic();
-            gui->draw();
-            seconds = secondsSince(start);
+            seconds = timeFrame(*gui);
         }
 
         start = BenchClock::now();
@@ -146,11 +152,7 @@ void nestedGrowth(benchmark::State& state, Phase phase) {
         double seconds = secondsSince(start);
 
         if (phase == Phase::kFrame) {
-            EngineClock::advanceFrame();
-            start = BenchClock::now();
-            gui->logic();
-            gui->draw();
-            seconds = secondsSince(start);
+            seconds = timeFrame(*gui);
         }
 
         start = BenchClock::now();

@@ -150,8 +150,8 @@ end
 
 -- Attaches fn(widget, ...) to the widget's events of that kind (see above).
 function events.on(widget, kind, fn)
-    local spec = kKinds[kind]
-    if not spec then
+    local how = kKinds[kind]
+    if not how then
         error("bad argument #2 to 'on' (unknown kind '" .. tostring(kind) .. "')", 2)
     end
     if type(fn) ~= "function" then
@@ -174,9 +174,9 @@ function events.on(widget, kind, fn)
         mine = {}
         listening[widget] = mine
     end
-    if not mine[spec[2]] then
-        mine[spec[2]] = true
-        widget[spec[2]](widget, G[spec[3]]())
+    if not mine[how[2]] then
+        mine[how[2]] = true
+        widget[how[2]](widget, G[how[3]]())
     end
     widgets[id] = widget
     local entry = attached[id]
@@ -184,10 +184,10 @@ function events.on(widget, kind, fn)
         entry = {}
         attached[id] = entry
     end
-    local list = entry[spec[1]]
+    local list = entry[how[1]]
     if not list then
         list = {}
-        entry[spec[1]] = list
+        entry[how[1]] = list
     end
     list[#list + 1] = fn
     return fn
@@ -196,12 +196,12 @@ end
 -- Detaches fn from the widget's events of that kind (all of that kind without fn). The
 -- widget keeps its listener.
 function events.off(widget, kind, fn)
-    local spec = kKinds[kind]
-    if not spec or type(widget) ~= "userdata" then
+    local how = kKinds[kind]
+    if not how or type(widget) ~= "userdata" then
         return
     end
     local entry = attached[widget:getActionEventId()]
-    local list = entry and entry[spec[1]]
+    local list = entry and entry[how[1]]
     if not list then
         return
     end

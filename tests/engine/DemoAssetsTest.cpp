@@ -334,15 +334,15 @@ TEST_F(DemoAssetsTest, SoundsAreWavFilesOfTheGamesFormat) {
     for (const char* name :
          {"music.wav", "tap.wav", "found.wav", "wrong.wav", "complete.wav", "gameover.wav"}) {
         SCOPED_TRACE(name);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec audio;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path(std::string("sound/") + name).c_str(), &spec, &buffer, &length),
+        ASSERT_NE(SDL_LoadWAV(path(std::string("sound/") + name).c_str(), &audio, &buffer, &length),
                   nullptr)
             << SDL_GetError();
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.freq, 22050);
+        EXPECT_EQ(audio.format, AUDIO_S16LSB);
+        EXPECT_EQ(audio.channels, 1);
+        EXPECT_EQ(audio.freq, 22050);
         EXPECT_GT(length, 1000u);
         // Not silent.
         int loudest = 0;
